@@ -1,1 +1,149 @@
 #include "app/Calwin.h"
+
+#include "calendar/day_key.h"
+#include "pictures/Pictures.h"
+#include "platform/clock.h"
+#include "platform/date_time.h"
+#include "platform/dispatch.h"
+#include "platform/edge_layout.h"
+#include "platform/form_fonts.h"
+#include "platform/message_dialogs.h"
+#include "platform/program_directory.h"
+#include "platform/text_codec.h"
+#include "platform/timer16.h"
+#include "store/data_files.h"
+#include "store/date_messages.h"
+#include "store/file_names.h"
+#include "store/profile.h"
+
+#include <QCloseEvent>
+
+TForm1* Form1 = nullptr;
+std::unique_ptr<TIniFile> IniFile;
+QString CurrentMessage;
+
+std::string programFilePath(const char* fileName) { return programDirectory() + fileName; }
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setupUi(this);
+    applyFormFontSizes(this);
+    // The year list holds every year from 1900 to 2100, so an entry's index is its year
+    // minus 1900.
+    for (int year = 1900; year <= 2100; ++year) {
+        cmbYear->addItem(QString::number(year));
+    }
+    installEdgeLayouts(this);
+    move(284, 166);
+
+    // The timers run from the moment the window exists; their ticks are handled by every
+    // message loop, the start-up reminder's included.
+    timScroll = new Timer16(this);
+    timScroll->setObjectName(QStringLiteral("timScroll"));
+    timScroll->setInterval(200);
+    timTimeUpdate = new Timer16(this);
+    timTimeUpdate->setObjectName(QStringLiteral("timTimeUpdate"));
+    timTimeUpdate->setInterval(1000);
+    bindHandlers();
+
+    Form1 = this;
+    dispatch([this] { FormCreate(this); });
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) {
+        Form1 = nullptr;
+    }
+}
+
+void TForm1::bindHandlers() {
+    connect(ExplorerButton1, &FlatButton::clicked, this,
+            handler([this] { ExplorerButton1Click(ExplorerButton1); }));
+    connect(CalCalendar, &MonthCalendar::change, this,
+            handler([this] { CalCalendarChange(CalCalendar); }));
+    connect(timScroll, &Timer16::tick, this, handler([this] { timScrollTimer(timScroll); }));
+    connect(btnAddDate, &FlatButton::clicked, this,
+            handler([this] { btnAddDateClick(btnAddDate); }));
+    connect(CalCalendar, &MonthCalendar::dblClick, this,
+            handler([this] { CalCalendarDblClick(CalCalendar); }));
+    connect(btnToday, &FlatButton::clicked, this, handler([this] { btnTodayClick(btnToday); }));
+    connect(timTimeUpdate, &Timer16::tick, this,
+            handler([this] { timTimeUpdateTimer(timTimeUpdate); }));
+    connect(btnAbout, &FlatButton::clicked, this, handler([this] { btnAboutClick(btnAbout); }));
+    connect(Panel1, &Panel::resized, this, handler([this] { Panel1Resize(Panel1); }));
+    connect(btnOptions, &FlatButton::clicked, this,
+            handler([this] { btnOptionsClick(btnOptions); }));
+    connect(btnRandomPicture, &FlatButton::clicked, this,
+            handler([this] { btnRandomPictureClick(btnRandomPicture); }));
+    connect(cmbYear, &PickList::change, this, handler([this] { cmbYearChange(cmbYear); }));
+    connect(cmbMonth, &PickList::change, this, handler([this] { cmbMonthChange(cmbMonth); }));
+}
+
+void TForm1::FormCreate(QObject* /*Sender*/) {
+    IniFile = std::make_unique<TIniFile>(programFilePath(kSettingsFileName));
+    // The timer holds a 16-bit interval; the setting's low 16 bits are used.
+    timScroll->setInterval(
+        static_cast<quint16>(IniFile->readInteger("SETTINGS", "ScrollSpeed", 200)));
+    txtNotes->setVisible(IniFile->readBool("SETTINGS", "ShowNotes", true));
+    LoadPictureList(programFilePath(kPictureListFileName));
+    panPictures->setVisible(IniFile->readBool("SETTINGS", "ShowPictures", true));
+    applyPicturePlacement(*imgImage,
+                          static_cast<qint16>(IniFile->readInteger("SETTINGS", "ImagePosition", 0)));
+    CalCalendarChange(this);
+    timTimeUpdateTimer(this);
+
+    const std::string notesPath = programFilePath(kNotesFileName);
+    if (fileExists(notesPath)) {
+        const QString notes = fromCp1252(loadNotes(notesPath));
+        if (notes != txtNotes->text()) {
+            txtNotes->setText(notes);
+        }
+    }
+
+    // The reminder uses the system clock's date, not the calendar's; at start-up both are
+    // the same day.
+    const std::string reminder = ReadDateMessage(*IniFile, dayKey(currentDateTime()));
+    if (!reminder.empty()) {
+        showInformationBox(fromCp1252(reminder));
+    }
+    btnRandomPictureClick(this);
+}
+
+void TForm1::FormClose(QObject* /*Sender*/, TCloseAction& /*Action*/) {
+    saveNotes(toCp1252(txtNotes->text()), programFilePath(kNotesFileName));
+    SavePictureList(programFilePath(kPictureListFileName));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    TCloseAction action = TCloseAction::caHide;
+    if (!dispatch([this, &action] { FormClose(this, action); })) {
+        // A failed save keeps the window open, so the user can close again.
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+bool TForm1::saveForTermination() {
+    try {
+        TCloseAction action = TCloseAction::caHide;
+        FormClose(this, action);
+        return true;
+    } catch (const std::exception& error) {
+        qWarning("%s", error.what());
+        return false;
+    }
+}
+
+void TForm1::timTimeUpdateTimer(QObject* /*Sender*/) {
+    panTime->setCaption(formatDateTime(QStringLiteral("hh:mm:ss"), currentDateTime()));
+}
+
+void TForm1::Panel1Resize(QObject* /*Sender*/) {
+    // The ticker line ends 15 pixels before the top panel's right edge; below one pixel of
+    // width no line is shown.
+    const int width = Panel1->width() - panString->x() - 15;
+    panString->resize(std::max(width, 0), panString->height());
+}
+
+void TForm1::ExplorerButton1Click(QObject* /*Sender*/) { close(); }

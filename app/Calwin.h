@@ -1,1 +1,68 @@
 #pragma once
+// The main window. Input flows like this: a control's event reaches one of the handlers
+// below through the dispatch helper (platform/dispatch.h), which reports any error and lets
+// the program go on. The handlers read and write the settings file through IniFile at the
+// moment of each call (store/), keep the selected day's message in CurrentMessage for the
+// ticker, and fill the window's controls. Each handler is defined in the folder of the
+// feature that owns it: the window, its start-up and close here in app/, the date, the
+// message dialog and the ticker in calendar/, the picture pane in pictures/, the options
+// in options/, the About box in about/.
+
+#include "ui_Calwin.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class TIniFile;
+class Timer16;
+class QCloseEvent;
+
+// What the window does once its close handler has run; the handler may change it.
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+class TForm1 : public QWidget, public Ui::Form1 {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    Timer16* timScroll = nullptr;
+    Timer16* timTimeUpdate = nullptr;
+
+    void ExplorerButton1Click(QObject* Sender);
+    void CalCalendarChange(QObject* Sender);
+    void FormCreate(QObject* Sender);
+    void timScrollTimer(QObject* Sender);
+    void btnAddDateClick(QObject* Sender);
+    void CalCalendarDblClick(QObject* Sender);
+    void btnTodayClick(QObject* Sender);
+    void timTimeUpdateTimer(QObject* Sender);
+    void btnAboutClick(QObject* Sender);
+    void Panel1Resize(QObject* Sender);
+    void FormClose(QObject* Sender, TCloseAction& Action);
+    void btnOptionsClick(QObject* Sender);
+    void btnRandomPictureClick(QObject* Sender);
+    void cmbYearChange(QObject* Sender);
+    void cmbMonthChange(QObject* Sender);
+
+    // Saves what a close saves, without asking anything: used when the process is told to
+    // end (SIGTERM and friends) or the desktop session ends. Returns false when a save failed.
+    bool saveForTermination();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void bindHandlers();
+};
+
+extern TForm1* Form1;
+// The settings store, opened at start-up on the program directory's settings file.
+extern std::unique_ptr<TIniFile> IniFile;
+// The message of the date selected in the calendar, at most 255 characters.
+extern QString CurrentMessage;
+
+// The full path of one of the program's files: the program directory followed by its name.
+std::string programFilePath(const char* fileName);

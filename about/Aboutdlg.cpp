@@ -1,0 +1,30 @@
+#include "about/Aboutdlg.h"
+
+#include "platform/dispatch.h"
+#include "platform/form_fonts.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+TAboutBox* AboutBox = nullptr;
+
+QString siteAddress() { return QStringLiteral(VANTRY_SITE_ADDRESS); }
+
+TAboutBox::TAboutBox(QWidget* parent) : ModalForm(parent) {
+    setupUi(this);
+    applyFormFontSizes(this);
+    setFixedClientSize(QSize(298, 162));
+    setPlacement(Placement::ScreenCenter);
+    // No control takes the focus and neither Enter nor Esc closes the box.
+    setKeyboardDismiss(false);
+    btnSite->setCaption(siteAddress());
+    connect(btnOk, &FlatButton::clicked, this, handler([this] { btnOkClick(btnOk); }));
+    connect(btnSite, &FlatButton::clicked, this, handler([this] { btnSiteClick(btnSite); }));
+}
+
+void TAboutBox::btnOkClick(QObject* /*Sender*/) { setModalResult(mrCancel); }
+
+void TAboutBox::btnSiteClick(QObject* /*Sender*/) {
+    // The desktop opens the address with the user's browser; a failure is not reported.
+    QDesktopServices::openUrl(QUrl::fromUserInput(siteAddress()));
+}

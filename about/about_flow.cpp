@@ -1,0 +1,4 @@
+#include "about/Aboutdlg.h"
+#include "app/Calwin.h"
+
+void TForm1::btnAboutClick(QObject* /*Sender*/) { AboutBox->showModal(); }

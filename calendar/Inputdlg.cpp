@@ -1,0 +1,29 @@
+#include "calendar/Inputdlg.h"
+
+#include "platform/dispatch.h"
+#include "platform/form_fonts.h"
+
+TfrmInput* frmInput = nullptr;
+
+TfrmInput::TfrmInput(QWidget* parent) : ModalForm(parent) {
+    setupUi(this);
+    applyFormFontSizes(this);
+    setFixedClientSize(QSize(393, 104));
+    setPlacement(Placement::Designed, QPoint(210, 165));
+    connect(btnOK, &QPushButton::clicked, this, handler([this] { setModalResult(mrOk); }));
+    connect(btnCancel, &QPushButton::clicked, this,
+            handler([this] { setModalResult(mrCancel); }));
+    connect(btnRemove, &QPushButton::clicked, this,
+            handler([this] { btnRemoveClick(btnRemove); }));
+}
+
+void TfrmInput::btnRemoveClick(QObject* /*Sender*/) {
+    RemoveRequested = 1;
+    setModalResult(mrOk);
+}
+
+void TfrmInput::FormActivate(QObject* /*Sender*/) { RemoveRequested = 0; }
+
+void TfrmInput::activated() {
+    dispatch([this] { FormActivate(this); });
+}

@@ -1,0 +1,41 @@
+#include "pictures/Pictures.h"
+
+#include "pictures/picture_loader.h"
+#include "platform/graphic.h"
+#include "platform/image_control.h"
+#include "platform/message_dialogs.h"
+#include "platform/random_source.h"
+#include "platform/text_codec.h"
+#include "store/data_files.h"
+
+std::vector<std::string> PictureList;
+
+void LoadPictureList(const std::string& fileName) {
+    seedRandomFromTimeOfDay();
+    if (!fileExists(fileName)) {
+        PictureList.clear();
+        return;
+    }
+    PictureList = loadList(fileName);
+}
+
+void SavePictureList(const std::string& fileName) { saveList(PictureList, fileName); }
+
+std::shared_ptr<const Graphic> RandomPicture() {
+    if (PictureList.empty()) {
+        return nullptr;
+    }
+    const std::string& entry = PictureList[static_cast<std::size_t>(
+        randomIndex(static_cast<int>(PictureList.size())))];
+    try {
+        return loadPicture(fromCp1252(entry));
+    } catch (const std::exception&) {
+        showErrorBox(QStringLiteral("ERROR - CAN'T OPEN IMAGE FILE [Pictures.RandomPicture]"));
+        return nullptr;
+    }
+}
+
+void applyPicturePlacement(ImageControl& image, int position) {
+    image.setCenter(position == 1);
+    image.setStretch(position == 2);
+}
