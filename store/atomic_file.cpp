@@ -1,0 +1,150 @@
+#include "store/atomic_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kMaxLinkDepth = 40;
+
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The path of the file that a write to path lands in, following symbolic links; nullopt
+// when the links loop or cannot be read.
+std::optional<std::string> resolveLinks(std::string path) {
+    for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return path;
+        }
+        std::string target(static_cast<std::size_t>(status.st_size) + 256, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+            return std::nullopt;
+        }
+        target.resize(static_cast<std::size_t>(length));
+        path = target.front() == '/' ? target : directoryOf(path) + "/" + target;
+    }
+    return std::nullopt;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (written == 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A name the program never reads as data: a leading dot, a random part and ".tmp".
+std::string temporaryName(const std::string& directory, const std::string& baseName) {
+    static std::atomic<uint64_t> counter{0};
+    const auto now =
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    uint64_t mix = now ^ (static_cast<uint64_t>(::getpid()) << 32) ^
+                   (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+    mix ^= mix >> 29;
+    mix *= 0xBF58476D1CE4E5B9ull;
+    mix ^= mix >> 32;
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix(6, 'A');
+    for (char& c : suffix) {
+        c = kAlphabet[mix % 62];
+        mix /= 62;
+    }
+    return directory + "/." + baseName + "." + suffix + ".tmp";
+}
+
+bool hasWriteBit(mode_t mode) {
+    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+void syncDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        // The rename has happened; a file system that cannot sync a directory does not undo it.
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+bool replaceFileContents(const std::string& path, std::string_view bytes) {
+    const std::optional<std::string> target = resolveLinks(path);
+    if (!target) {
+        return false;
+    }
+    const std::string directory = directoryOf(*target);
+    struct stat directoryStatus {};
+    if (::stat(directory.c_str(), &directoryStatus) != 0 || !S_ISDIR(directoryStatus.st_mode) ||
+        !hasWriteBit(directoryStatus.st_mode) || ::access(directory.c_str(), W_OK | X_OK) != 0) {
+        return false;
+    }
+    struct stat oldStatus {};
+    const bool exists = ::lstat(target->c_str(), &oldStatus) == 0;
+    if (!exists && errno != ENOENT) {
+        return false;
+    }
+    if (exists && (!S_ISREG(oldStatus.st_mode) || !hasWriteBit(oldStatus.st_mode) ||
+                   ::access(target->c_str(), W_OK) != 0)) {
+        return false;
+    }
+
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = temporaryName(directory, baseNameOf(*target));
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    if (fd < 0) {
+        return false;
+    }
+
+    bool ok = true;
+    if (exists) {
+        // Owner first: changing it may clear set-id bits that the mode then restores.
+        if (oldStatus.st_uid != ::geteuid() || oldStatus.st_gid != ::getegid()) {
+            (void)::fchown(fd, oldStatus.st_uid, oldStatus.st_gid);
+        }
+        ok = ::fchmod(fd, oldStatus.st_mode & 07777) == 0;
+    }
+    ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temporary.c_str(), target->c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncDirectory(directory);
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// An exclusive lock that running copies of the program take on the directory holding the
+// settings file while they rewrite it. It lives on the directory itself, so no lock file is
+// left beside the data; the kernel drops it when its holder exits, killed or not.
+
+#include <chrono>
+#include <string>
+
+class DirectoryLock {
+public:
+    // Waits up to wait for the lock. granted() is true once it is held, and also on a file
+    // system that keeps no such locks, where the caller goes on unlocked.
+    DirectoryLock(const std::string& directory, std::chrono::milliseconds wait);
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+    ~DirectoryLock();
+
+    bool granted() const { return granted_; }
+
+private:
+    int fd_ = -1;
+    bool granted_ = false;
+};

@@ -1,0 +1,255 @@
+#include "store/profile_text.h"
+
+#include <cstring>
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// CR and LF in a name stand for spaces, so they are trimmed like blanks.
+bool isNameBlank(char c) {
+    return isBlank(c) || c == '\r' || c == '\n';
+}
+
+char foldedNameChar(char c) {
+    if (c == '\r' || c == '\n') {
+        return ' ';
+    }
+    if (c >= 'A' && c <= 'Z') {
+        return static_cast<char>(c - 'A' + 'a');
+    }
+    return c;
+}
+
+std::string_view trimmedName(std::string_view name) {
+    while (!name.empty() && isNameBlank(name.front())) {
+        name.remove_prefix(1);
+    }
+    if (name.size() > kProfileNameLimit) {
+        name = name.substr(0, kProfileNameLimit);
+    }
+    while (!name.empty() && isNameBlank(name.back())) {
+        name.remove_suffix(1);
+    }
+    return name;
+}
+
+std::size_t offsetOf(std::string_view content, const void* at) {
+    return static_cast<std::size_t>(static_cast<const char*>(at) - content.data());
+}
+
+struct Line {
+    std::size_t begin;
+    std::size_t end;  // where the line end (LF or CR LF) begins
+    std::size_t next; // where the next line begins; the content's size after the last line
+};
+
+Line lineAt(std::string_view content, std::size_t begin) {
+    const void* lf = std::memchr(content.data() + begin, '\n', content.size() - begin);
+    const std::size_t next = lf != nullptr ? offsetOf(content, lf) + 1 : content.size();
+    std::size_t end = lf != nullptr ? next - 1 : content.size();
+    if (end > begin && content[end - 1] == '\r') {
+        --end;
+    }
+    return {begin, end, next};
+}
+
+bool endsWithLineFeed(std::string_view content, const Line& line) {
+    return line.next > line.begin && content[line.next - 1] == '\n';
+}
+
+enum class LineKind { other, section, key };
+
+struct LineMeaning {
+    LineKind kind = LineKind::other;
+    std::string_view name;      // the section's or key's name as it stands
+    std::size_t valueBegin = 0; // for a key: where its value begins in the content
+};
+
+LineMeaning meaningOf(std::string_view content, const Line& line) {
+    const std::string_view text = content.substr(line.begin, line.end - line.begin);
+    std::size_t first = 0;
+    while (first < text.size() && isBlank(text[first])) {
+        ++first;
+    }
+    if (first < text.size() && text[first] == '[') {
+        std::string_view inner = text.substr(first + 1);
+        const std::size_t close = inner.find(']');
+        if (close != std::string_view::npos) {
+            inner = inner.substr(0, close);
+        }
+        return {LineKind::section, inner, 0};
+    }
+    const void* equals = std::memchr(text.data(), '=', text.size());
+    if (equals == nullptr) {
+        return {};
+    }
+    const std::size_t at = offsetOf(text, equals);
+    return {LineKind::key, text.substr(0, at), line.begin + at + 1};
+}
+
+// The start of the next section line at or after from (a line start). Searching for "[" skips
+// the lines of other sections without looking at each of them.
+std::optional<std::size_t> nextSectionLine(std::string_view content, std::size_t from) {
+    std::size_t searchFrom = from;
+    while (searchFrom < content.size()) {
+        const void* hit =
+            std::memchr(content.data() + searchFrom, '[', content.size() - searchFrom);
+        if (hit == nullptr) {
+            return std::nullopt;
+        }
+        const std::size_t bracket = offsetOf(content, hit);
+        std::size_t lineBegin = bracket;
+        while (lineBegin > 0 && isBlank(content[lineBegin - 1])) {
+            --lineBegin;
+        }
+        if (lineBegin == 0 || content[lineBegin - 1] == '\n') {
+            return lineBegin;
+        }
+        searchFrom = bracket + 1;
+    }
+    return std::nullopt;
+}
+
+std::string sanitisedValue(std::string_view value) {
+    std::string text(value);
+    for (char& c : text) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
+std::string keyLine(const ProfileName& key, std::string_view value) {
+    std::string line(key.view());
+    line += '=';
+    line += sanitisedValue(value);
+    line += "\r\n";
+    return line;
+}
+
+// Ends the content's last line, if it has no line end yet.
+void completeLastLine(std::string& content) {
+    if (content.empty() || content.back() == '\n') {
+        return;
+    }
+    content += content.back() == '\r' ? "\n" : "\r\n";
+}
+
+// Whether the last line of content (which ends with LF) holds nothing but blanks.
+bool lastLineIsBlank(std::string_view content) {
+    std::size_t end = content.size() - 1;
+    if (end > 0 && content[end - 1] == '\r') {
+        --end;
+    }
+    while (end > 0 && isBlank(content[end - 1])) {
+        --end;
+    }
+    return end == 0 || content[end - 1] == '\n';
+}
+
+} // namespace
+
+ProfileName::ProfileName(std::string_view name) {
+    const std::string_view trimmed = trimmedName(name);
+    for (char c : trimmed) {
+        text_[length_++] = (c == '\r' || c == '\n') ? ' ' : c;
+    }
+}
+
+bool ProfileName::matches(std::string_view fileName) const {
+    const std::string_view other = trimmedName(fileName);
+    if (other.size() != length_) {
+        return false;
+    }
+    for (std::size_t i = 0; i < length_; ++i) {
+        if (foldedNameChar(other[i]) != foldedNameChar(text_[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string_view>
+findProfileValue(std::string_view content, const ProfileName& section, const ProfileName& key) {
+    std::size_t from = 0;
+    for (;;) {
+        const std::optional<std::size_t> sectionBegin = nextSectionLine(content, from);
+        if (!sectionBegin) {
+            return std::nullopt;
+        }
+        const Line header = lineAt(content, *sectionBegin);
+        std::size_t pos = header.next;
+        if (section.matches(meaningOf(content, header).name)) {
+            while (pos < content.size()) {
+                const Line line = lineAt(content, pos);
+                const LineMeaning meaning = meaningOf(content, line);
+                if (meaning.kind == LineKind::section) {
+                    break;
+                }
+                if (meaning.kind == LineKind::key && key.matches(meaning.name)) {
+                    return content.substr(meaning.valueBegin, line.end - meaning.valueBegin);
+                }
+                pos = line.next;
+            }
+        }
+        from = pos;
+    }
+}
+
+std::string withProfileValue(std::string_view content, const ProfileName& section,
+                             const ProfileName& key, std::string_view value) {
+    std::optional<Line> insertAfter; // the header or last key line of the first such section
+    bool inSection = false;
+    bool inFirstSection = false;
+    for (std::size_t pos = 0; pos < content.size();) {
+        const Line line = lineAt(content, pos);
+        const LineMeaning meaning = meaningOf(content, line);
+        if (meaning.kind == LineKind::section) {
+            inFirstSection = false;
+            inSection = section.matches(meaning.name);
+            if (inSection && !insertAfter) {
+                inFirstSection = true;
+                insertAfter = line;
+            }
+        } else if (meaning.kind == LineKind::key && inSection) {
+            if (key.matches(meaning.name)) {
+                std::string result(content.substr(0, meaning.valueBegin));
+                result += sanitisedValue(value);
+                result += content.substr(line.end);
+                return result;
+            }
+            if (inFirstSection) {
+                insertAfter = line;
+            }
+        }
+        pos = line.next;
+    }
+
+    if (insertAfter) {
+        if (endsWithLineFeed(content, *insertAfter)) {
+            std::string result(content.substr(0, insertAfter->next));
+            result += keyLine(key, value);
+            result += content.substr(insertAfter->next);
+            return result;
+        }
+        std::string result(content);
+        completeLastLine(result);
+        result += keyLine(key, value);
+        return result;
+    }
+
+    std::string result(content);
+    completeLastLine(result);
+    if (!result.empty() && !lastLineIsBlank(result)) {
+        result += "\r\n";
+    }
+    result += '[';
+    result += section.view();
+    result += "]\r\n";
+    result += keyLine(key, value);
+    return result;
+}

@@ -1,0 +1,286 @@
+// Faults that every save must survive: the old file stays whole and no temporary file is left.
+// Each fault here holds for root as well.
+#include "store/data_files.h"
+#include "store/profile.h"
+#include "store/store_errors.h"
+#include "store_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Saver {
+    const char* name;
+    const char* fileName;
+    std::function<void(const std::string& path, const std::string& value)> save;
+    std::function<std::string(const std::string& value)> bytesFor;
+    const char* errorPrefix;
+};
+
+const std::vector<Saver>& savers() {
+    static const std::vector<Saver> all{
+        {"settings write", "VCalend.INI",
+         [](const std::string& path, const std::string& value) {
+             TIniFile(path).writeString("DATES", "0101", value);
+         },
+         [](const std::string& value) { return "[DATES]\r\n0101=" + value + "\r\n"; },
+         "Unable to write to "},
+        {"list save", "VCal02.DAT",
+         [](const std::string& path, const std::string& value) { saveList({value}, path); },
+         [](const std::string& value) { return value + "\r\n"; }, "Cannot create file "},
+        {"notes save", "VCal01.DAT",
+         [](const std::string& path, const std::string& value) { saveNotes(value, path); },
+         [](const std::string& value) { return value; }, "Cannot create file "},
+    };
+    return all;
+}
+
+// The save's error message, or "" when it succeeded.
+std::string saveError(const Saver& saver, const std::string& path, const std::string& value) {
+    try {
+        saver.save(path, value);
+    } catch (const StoreError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+class SaveFaultsTest : public StoreTest {
+protected:
+    void SetUp() override { forgetFailedLoads(); }
+    void TearDown() override { forgetFailedLoads(); }
+
+    // Runs check in a fresh subdirectory for each saver, with the old file in place.
+    void forEachSaver(
+        const std::function<void(const Saver&, const std::string& dir, const std::string& path,
+                                 const std::string& old)>& check) {
+        int index = 0;
+        for (const Saver& saver : savers()) {
+            SCOPED_TRACE(saver.name);
+            const std::string dir = temp.path("case" + std::to_string(index++));
+            ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+            const std::string path = dir + "/" + saver.fileName;
+            const std::string old = saver.bytesFor("old");
+            writeBytes(path, old);
+            check(saver, dir, path, old);
+        }
+    }
+};
+
+TEST_F(SaveFaultsTest, RefusesADirectoryStandingAtThePath) {
+    forEachSaver([](const Saver& saver, const std::string& dir, const std::string& path,
+                    const std::string&) {
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+        ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+        EXPECT_EQ(saveError(saver, path, "new"), saver.errorPrefix + path);
+        EXPECT_TRUE(directoryEntries(path).empty());
+        EXPECT_EQ(directoryEntries(dir), std::vector<std::string>{saver.fileName});
+    });
+}
+
+TEST_F(SaveFaultsTest, RefusesAReadOnlyFile) {
+    forEachSaver([](const Saver& saver, const std::string& dir, const std::string& path,
+                    const std::string& old) {
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        EXPECT_EQ(saveError(saver, path, "new"), saver.errorPrefix + path);
+        EXPECT_EQ(readBytes(path), old);
+        EXPECT_EQ(fileMode(path), 0444u);
+        EXPECT_EQ(directoryEntries(dir), std::vector<std::string>{saver.fileName});
+    });
+}
+
+TEST_F(SaveFaultsTest, RefusesADirectoryThatCannotBeWritten) {
+    forEachSaver([](const Saver& saver, const std::string& dir, const std::string& path,
+                    const std::string& old) {
+        ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+        EXPECT_EQ(saveError(saver, path, "new"), saver.errorPrefix + path);
+        EXPECT_EQ(saveError(saver, dir + "/new.file", "new"),
+                  saver.errorPrefix + dir + "/new.file");
+        ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+        EXPECT_EQ(readBytes(path), old);
+        EXPECT_EQ(directoryEntries(dir), std::vector<std::string>{saver.fileName});
+    });
+}
+
+TEST_F(SaveFaultsTest, FailsWholeWhenTheFileSizeLimitIsHit) {
+    forEachSaver([](const Saver& saver, const std::string& dir, const std::string& path,
+                    const std::string& old) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{100, 100};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const std::string message = saveError(saver, path, std::string(1000, 'n'));
+            ::_exit(message.empty() ? 1 : message == saver.errorPrefix + path ? 0 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error raised, 2: wrong message";
+        EXPECT_EQ(readBytes(path), old);
+        EXPECT_EQ(directoryEntries(dir), std::vector<std::string>{saver.fileName});
+    });
+}
+
+TEST_F(SaveFaultsTest, KeepsASymbolicLinkAndReplacesItsTarget) {
+    forEachSaver([](const Saver& saver, const std::string& dir, const std::string& path,
+                    const std::string& old) {
+        ASSERT_EQ(::mkdir((dir + "/real").c_str(), 0755), 0);
+        ASSERT_EQ(::rename(path.c_str(), (dir + "/real/target").c_str()), 0);
+        ASSERT_EQ(::symlink("real/target", path.c_str()), 0);
+        ASSERT_EQ(::symlink("link1", (dir + "/link2").c_str()), 0);
+        ASSERT_EQ(::symlink((dir + "/real/target").c_str(), (dir + "/link1").c_str()), 0);
+        ASSERT_EQ(readBytes(path), old);
+
+        EXPECT_EQ(saveError(saver, path, "new"), "");
+        EXPECT_TRUE(isSymlink(path));
+        EXPECT_EQ(readBytes(dir + "/real/target"), saver.bytesFor("new"));
+
+        EXPECT_EQ(saveError(saver, dir + "/link2", "newer"), "");
+        EXPECT_TRUE(isSymlink(dir + "/link2"));
+        EXPECT_TRUE(isSymlink(dir + "/link1"));
+        EXPECT_EQ(readBytes(dir + "/real/target"), saver.bytesFor("newer"));
+        EXPECT_EQ(directoryEntries(dir + "/real"), std::vector<std::string>{"target"});
+
+        ASSERT_EQ(::symlink("real/created", (dir + "/dangling").c_str()), 0);
+        EXPECT_EQ(saveError(saver, dir + "/dangling", "new"), "");
+        EXPECT_TRUE(isSymlink(dir + "/dangling"));
+        EXPECT_EQ(readBytes(dir + "/real/created"), saver.bytesFor("new"));
+    });
+}
+
+TEST_F(SaveFaultsTest, KeepsThePermissionBits) {
+    forEachSaver([](const Saver& saver, const std::string& dir, const std::string& path,
+                    const std::string&) {
+        for (const unsigned mode : {0640u, 0604u, 0200u}) {
+            ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+            EXPECT_EQ(saveError(saver, path, "new"), "");
+            EXPECT_EQ(fileMode(path), mode);
+        }
+        const mode_t previous = ::umask(027);
+        EXPECT_EQ(saveError(saver, dir + "/fresh", "new"), "");
+        ::umask(previous);
+        EXPECT_EQ(fileMode(dir + "/fresh"), 0640u);
+    });
+}
+
+TEST_F(SaveFaultsTest, IgnoresATemporaryFileLeftByAKilledSave) {
+    forEachSaver([](const Saver& saver, const std::string& dir, const std::string& path,
+                    const std::string& old) {
+        const std::string stray = dir + "/." + saver.fileName + ".Ab12Cd.tmp";
+        writeBytes(stray, saver.bytesFor("half"));
+        EXPECT_EQ(readBytes(path), old);
+        if (std::string(saver.fileName) == "VCalend.INI") {
+            EXPECT_EQ(TIniFile(path).readString("DATES", "0101", ""), "old");
+        } else if (std::string(saver.fileName) == "VCal02.DAT") {
+            EXPECT_EQ(loadList(path), std::vector<std::string>{"old"});
+        } else {
+            EXPECT_EQ(loadNotes(path), "old");
+        }
+        EXPECT_EQ(saveError(saver, path, "new"), "");
+        EXPECT_EQ(readBytes(path), saver.bytesFor("new"));
+        EXPECT_EQ(readBytes(stray), saver.bytesFor("half"));
+    });
+}
+
+TEST_F(SaveFaultsTest, LeavesTheOldOrTheNewFileWholeWhenKilled) {
+    forEachSaver([](const Saver& saver, const std::string& dir, const std::string& path,
+                    const std::string&) {
+        const std::string first(20000, 'a');
+        const std::string second(20000, 'b');
+        for (int round = 0; round < 3; ++round) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                for (int i = 0;; ++i) {
+                    saver.save(path, i % 2 == 0 ? first : second);
+                }
+            }
+            ::usleep(static_cast<useconds_t>(5000 + round * 7000));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            const std::string bytes = readBytes(path);
+            EXPECT_TRUE(bytes == saver.bytesFor(first) || bytes == saver.bytesFor(second) ||
+                        bytes == saver.bytesFor("old"))
+                << "file of " << bytes.size() << " bytes is neither version";
+        }
+        EXPECT_EQ(saveError(saver, path, "after"), "");
+        EXPECT_EQ(readBytes(path), saver.bytesFor("after"));
+        (void)dir;
+    });
+}
+
+// A data file that could not be loaded is kept as path.bak before its next save replaces it.
+TEST_F(SaveFaultsTest, KeepsANotesFileThatFailedToLoad) {
+    const std::string path = temp.path("VCal01.DAT");
+    const std::string tooLong(kNotesLimit + 1, 'x');
+    writeBytes(path, tooLong);
+    EXPECT_THROW(loadNotes(path), TextTooLongError);
+
+    saveNotes("new", path);
+    EXPECT_EQ(readBytes(path + ".bak"), tooLong);
+    EXPECT_EQ(readBytes(path), "new");
+
+    saveNotes("newer", path);
+    EXPECT_EQ(readBytes(path + ".bak"), tooLong);
+    EXPECT_EQ(readBytes(path), "newer");
+}
+
+TEST_F(SaveFaultsTest, KeepsNoBackupOnceALoadSucceeded) {
+    const std::string path = temp.path("VCal01.DAT");
+    writeBytes(path, std::string(kNotesLimit + 1, 'x'));
+    EXPECT_THROW(loadNotes(path), TextTooLongError);
+    writeBytes(path, "fixed");
+    EXPECT_EQ(loadNotes(path), "fixed");
+    saveNotes("new", path);
+
+    const std::string other = temp.path("VCal02.DAT");
+    ASSERT_EQ(::mkdir(other.c_str(), 0755), 0);
+    EXPECT_THROW(loadList(other), FileOpenError);
+    ASSERT_EQ(::rmdir(other.c_str()), 0);
+    forgetFailedLoads();
+    saveList({"a"}, other);
+    EXPECT_EQ(directoryEntries(temp.dir()), (std::vector<std::string>{"VCal01.DAT", "VCal02.DAT"}));
+}
+
+// An unreadable file cannot be copied aside, so it is not replaced at all.
+TEST_F(SaveFaultsTest, RefusesToReplaceAnUnreadableFileThatFailedToLoad) {
+    const std::string path = temp.path("VCal02.DAT");
+    writeBytes(path, "C:\\OLD.BMP\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0222), 0);
+    ASSERT_EQ(::chmod(temp.dir().c_str(), 0777), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) {
+            ::_exit(3);
+        }
+        try {
+            loadList(path);
+            ::_exit(4);
+        } catch (const FileOpenError&) {
+        }
+        const std::string message = saveError(savers()[1], path, "new");
+        ::_exit(message == "Cannot create file " + path ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(readBytes(path), "C:\\OLD.BMP\r\n");
+    EXPECT_EQ(directoryEntries(temp.dir()), std::vector<std::string>{"VCal02.DAT"});
+}
+
+} // namespace
