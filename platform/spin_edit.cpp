@@ -101,6 +101,8 @@ protected:
 
     void focusInEvent(QFocusEvent* event) override {
         QLineEdit::focusInEvent(event);
+        // QLineEdit selects everything when tabbed into; this field keeps the cursor at the
+        // end instead, so a typed digit adds to the number rather than replacing it.
         if (hasSelectedText() &&
             (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
              event->reason() == Qt::ShortcutFocusReason)) {
