@@ -1,0 +1,79 @@
+#include "platform/image_control.h"
+
+#include "platform/image_placement.h"
+
+#include <QPainter>
+
+#include <exception>
+
+ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {}
+
+void ImageControl::setGraphic(std::shared_ptr<const Graphic> graphic) {
+    if (graphic == picture) {
+        return;
+    }
+    picture = std::move(graphic);
+    invalidate();
+}
+
+void ImageControl::setCenter(bool on) {
+    if (on != centred) {
+        centred = on;
+        invalidate();
+    }
+}
+
+void ImageControl::setStretch(bool on) {
+    if (on != stretched) {
+        stretched = on;
+        invalidate();
+    }
+}
+
+void ImageControl::invalidate() {
+    cacheValid = false;
+    cache = QPixmap();
+    update();
+}
+
+void ImageControl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    invalidate();
+}
+
+void ImageControl::render(qreal pixelRatio) {
+    cacheValid = true;
+    cache = QPixmap();
+    if (!picture || width() <= 0 || height() <= 0) {
+        return;
+    }
+    QPixmap pixmap(size() * pixelRatio);
+    pixmap.setDevicePixelRatio(pixelRatio);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setClipRect(rect());
+        const QRect place = placeGraphic(size(), picture->naturalSize(), centred, stretched);
+        try {
+            picture->draw(painter, QRectF(place));
+        } catch (const std::exception& error) {
+            // A picture that fails while drawing leaves the control blank rather than
+            // letting the failure escape a paint event.
+            qWarning("Picture could not be drawn: %s", error.what());
+            painter.end();
+            pixmap.fill(Qt::transparent);
+        }
+    }
+    cache = pixmap;
+}
+
+void ImageControl::paintEvent(QPaintEvent* /*event*/) {
+    const qreal pixelRatio = devicePixelRatioF();
+    if (!cacheValid || (!cache.isNull() && cache.devicePixelRatio() != pixelRatio)) {
+        render(pixelRatio);
+    }
+    if (!cache.isNull()) {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, cache);
+    }
+}

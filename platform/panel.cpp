@@ -1,0 +1,123 @@
+#include "platform/panel.h"
+
+#include "platform/bevel_frame.h"
+#include "platform/captioned_accessibility.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+QRect drawBevel(QPainter& painter, const QRect& rect, Panel::BevelCut cut, int width,
+                const QPalette& palette) {
+    if (cut == Panel::bvNone) {
+        return rect;
+    }
+    const QColor highlight = palette.color(QPalette::Light);
+    const QColor shadow = palette.color(QPalette::Dark);
+    return cut == Panel::bvRaised ? drawBevelRings(painter, rect, highlight, shadow, width)
+                                  : drawBevelRings(painter, rect, shadow, highlight, width);
+}
+
+} // namespace
+
+Panel::Panel(QWidget* parent) : QWidget(parent) {
+    installCaptionedAccessibility();
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    frameChanged();
+}
+
+void Panel::setCaption(const QString& caption) {
+    if (caption == text) {
+        return;
+    }
+    text = caption;
+    update();
+    notifyCaptionChanged(this);
+}
+
+void Panel::setAlignment(TextAlignment alignment) {
+    if (alignment != textAlignment) {
+        textAlignment = alignment;
+        update();
+    }
+}
+
+void Panel::setBevelOuter(BevelCut cut) {
+    if (cut != outer) {
+        outer = cut;
+        frameChanged();
+    }
+}
+
+void Panel::setBevelInner(BevelCut cut) {
+    if (cut != inner) {
+        inner = cut;
+        frameChanged();
+    }
+}
+
+void Panel::setBevelWidth(int width) {
+    width = std::max(width, 1);
+    if (width != bevel) {
+        bevel = width;
+        frameChanged();
+    }
+}
+
+void Panel::setBorderWidth(int width) {
+    width = std::max(width, 0);
+    if (width != border) {
+        border = width;
+        frameChanged();
+    }
+}
+
+QColor Panel::fontColor() const {
+    return palette().color(QPalette::WindowText);
+}
+
+void Panel::setFontColor(const QColor& color) {
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+void Panel::frameChanged() {
+    const int inset = border + (outer != bvNone ? bevel : 0) + (inner != bvNone ? bevel : 0);
+    // Changing the margins moves the aligned children inside the new frame.
+    setContentsMargins(inset, inset, inset, inset);
+    update();
+}
+
+void Panel::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    const QColor face = colours.color(QPalette::Button);
+    painter.fillRect(rect(), face);
+
+    QRect area = drawBevel(painter, rect(), outer, bevel, colours);
+    area = drawBevelRings(painter, area, face, face, border);
+    area = drawBevel(painter, area, inner, bevel, colours);
+    if (text.isEmpty() || area.isEmpty()) {
+        return;
+    }
+
+    // One line, centred on the height of a line of the font, cut at the inner edges.
+    const int lineHeight = fontMetrics().height();
+    const QRect line(area.x(), area.y() + (area.height() - lineHeight) / 2, area.width(),
+                     lineHeight);
+    const Qt::Alignment horizontal = textAlignment == taLeftJustify    ? Qt::AlignLeft
+                                     : textAlignment == taRightJustify ? Qt::AlignRight
+                                                                       : Qt::AlignHCenter;
+    painter.setClipRect(area);
+    painter.setPen(colours.color(QPalette::WindowText));
+    painter.drawText(line, Qt::TextSingleLine | Qt::TextExpandTabs | horizontal | Qt::AlignTop,
+                     text);
+}
+
+void Panel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    emit resized();
+}
