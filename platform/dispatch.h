@@ -1,0 +1,26 @@
+#pragma once
+// Every event handler, timer tick, the start-up sequence and the close handler run through
+// dispatch(), so an error ends the handler, is reported, and the program goes on.
+
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+// Runs handler. An exception that escapes it is shown by showErrorReport (a
+// std::exception's what() read as UTF-8, anything else as "Unknown error") and false is
+// returned; true otherwise. Never throws.
+bool dispatch(const std::function<void()>& handler) noexcept;
+
+// Wraps f for a signal connection: connect(b, &X::clicked, this, handler([this] { ... }));
+// The signal's arguments are passed on when f takes them.
+template <class F> auto handler(F f) {
+    return [f = std::move(f)](auto&&... args) mutable {
+        dispatch([&] {
+            if constexpr (std::is_invocable_v<F&, decltype(args)...>) {
+                f(std::forward<decltype(args)>(args)...);
+            } else {
+                f();
+            }
+        });
+    };
+}

@@ -1,0 +1,289 @@
+// The error report, the dispatch helper and the application's notify() backstop: an error
+// escaping a handler is reported once and the program goes on.
+
+#include "platform/application.h"
+#include "platform/dispatch.h"
+#include "platform/error_report.h"
+#include "tests/support/modal_answer.h"
+
+#include <QFont>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <functional>
+#include <stdexcept>
+
+Q_DECLARE_METATYPE(std::function<void()>)
+
+namespace {
+
+const QString kTitle = QStringLiteral("Vantry Calendar");
+
+struct Report {
+    QString objectName;
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString buttonName;
+};
+
+Report look(QWidget* widget) {
+    Report report;
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box == nullptr) {
+        return report;
+    }
+    report.objectName = box->objectName();
+    report.caption = box->windowTitle();
+    report.text = box->text();
+    report.icon = box->icon();
+    for (QAbstractButton* button : box->buttons()) {
+        report.buttons << button->text();
+        report.buttonName = button->objectName();
+    }
+    return report;
+}
+
+// Answers the next report by recording it and pressing OK.
+class ReportAnswer {
+public:
+    ReportAnswer()
+        : answer([this](QWidget* box) {
+              seen = look(box);
+              pressButton(box, QStringLiteral("OK"));
+          }) {}
+    bool done() { return answer.done(); }
+    Report seen;
+
+private:
+    ModalAnswer answer;
+};
+
+// Collects what is written to the standard error stream while it lives.
+class CapturedStandardError {
+public:
+    CapturedStandardError() {
+        file.open();
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        ::dup2(file.handle(), STDERR_FILENO);
+    }
+    ~CapturedStandardError() { restore(); }
+    QString text() {
+        restore();
+        file.seek(0);
+        return QString::fromLocal8Bit(file.readAll());
+    }
+
+private:
+    void restore() {
+        if (saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved, STDERR_FILENO);
+            ::close(saved);
+            saved = -1;
+        }
+    }
+    QTemporaryFile file;
+    int saved = -1;
+};
+
+// A widget whose own event handling fails, as a faulty handler outside dispatch would.
+class FailingWidget : public QWidget {
+protected:
+    void mousePressEvent(QMouseEvent*) override { throw std::runtime_error("Pressed badly"); }
+};
+
+using Handler = std::function<void()>;
+
+} // namespace
+
+class ErrorReportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theReportShowsTheMessageWithAFullStop();
+    void theCaptionIsTheTitleCutTo63Characters();
+    void aReportWhileOneIsShowingGoesToStandardError();
+    void dispatchReportsWhatEscapesAndReturnsFalse_data();
+    void dispatchReportsWhatEscapesAndReturnsFalse();
+    void dispatchRunsAQuietHandlerWithoutAReport();
+    void theProgramGoesOnAfterAnError();
+    void handlerWrapsConnectionsAndPassesArguments();
+    void notifyCatchesWhatAnEventHandlerThrows();
+    void notifyCatchesWhatATimerSlotThrows();
+    void theApplicationNamesItselfAndSubstitutesFormFonts();
+};
+
+void ErrorReportTest::theReportShowsTheMessageWithAFullStop() {
+    ReportAnswer answer;
+    showErrorReport(QStringLiteral("Unable to write to /tmp/VCalend.INI"));
+    QVERIFY(answer.done());
+    QCOMPARE(answer.seen.objectName, QStringLiteral("errorReport"));
+    QCOMPARE(answer.seen.text, QStringLiteral("Unable to write to /tmp/VCalend.INI."));
+    QCOMPARE(answer.seen.caption, kTitle);
+    QCOMPARE(answer.seen.icon, QMessageBox::Critical);
+    QCOMPARE(answer.seen.buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(answer.seen.buttonName, QStringLiteral("okButton"));
+}
+
+void ErrorReportTest::theCaptionIsTheTitleCutTo63Characters() {
+    const QString longTitle = QString(60, QLatin1Char('T')) + QStringLiteral("abcdefghij");
+    QCoreApplication::setApplicationName(longTitle);
+    ReportAnswer answer;
+    showErrorReport(QStringLiteral("X"));
+    QCoreApplication::setApplicationName(kTitle);
+    QVERIFY(answer.done());
+    QCOMPARE(answer.seen.caption, longTitle.left(63));
+    QCOMPARE(answer.seen.text, QStringLiteral("X."));
+}
+
+void ErrorReportTest::aReportWhileOneIsShowingGoesToStandardError() {
+    int boxesOpenDuringSecond = 0;
+    QString written;
+    ModalAnswer first([&](QWidget* box) {
+        CapturedStandardError captured;
+        showErrorReport(QStringLiteral("Second"));
+        boxesOpenDuringSecond = QApplication::activeModalWidget() == box ? 1 : 2;
+        written = captured.text();
+        pressButton(box, QStringLiteral("OK"));
+    });
+    NoModalExpected noSecondBox;
+    showErrorReport(QStringLiteral("First"));
+    QVERIFY(first.done());
+    QVERIFY(noSecondBox.clean());
+    QCOMPARE(boxesOpenDuringSecond, 1);
+    QCOMPARE(written, QStringLiteral("Vantry Calendar: Second.\n"));
+    // The guard is released once the first report is closed.
+    ReportAnswer again;
+    showErrorReport(QStringLiteral("Third"));
+    QVERIFY(again.done());
+    QCOMPARE(again.seen.text, QStringLiteral("Third."));
+}
+
+void ErrorReportTest::dispatchReportsWhatEscapesAndReturnsFalse_data() {
+    QTest::addColumn<Handler>("handler");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("runtime error")
+        << Handler([] { throw std::runtime_error("Cannot create file /tmp/VCal01.DAT"); })
+        << QStringLiteral("Cannot create file /tmp/VCal01.DAT.");
+    QTest::newRow("message in UTF-8")
+        << Handler([] { throw std::runtime_error("Cannot open file /tmp/\xC3\x84rger.DAT"); })
+        << QStringLiteral("Cannot open file /tmp/\u00C4rger.DAT.");
+    QTest::newRow("logic error") << Handler([] { throw std::out_of_range("Index out of range"); })
+                                 << QStringLiteral("Index out of range.");
+    QTest::newRow("not a std::exception")
+        << Handler([] { throw 42; }) << QStringLiteral("Unknown error.");
+    QTest::newRow("empty message")
+        << Handler([] { throw std::runtime_error(""); }) << QStringLiteral("Unknown error.");
+}
+
+void ErrorReportTest::dispatchReportsWhatEscapesAndReturnsFalse() {
+    QFETCH(Handler, handler);
+    QFETCH(QString, text);
+    bool finished = false;
+    ReportAnswer answer;
+    QVERIFY(!dispatch([&] {
+        handler();
+        finished = true;
+    }));
+    QVERIFY(answer.done());
+    QCOMPARE(answer.seen.text, text);
+    QCOMPARE(answer.seen.caption, kTitle);
+    QVERIFY2(!finished, "the error ends the handler where it was raised");
+}
+
+void ErrorReportTest::dispatchRunsAQuietHandlerWithoutAReport() {
+    NoModalExpected guard;
+    int runs = 0;
+    QVERIFY(dispatch([&] { ++runs; }));
+    QCOMPARE(runs, 1);
+    QVERIFY(guard.clean());
+}
+
+void ErrorReportTest::theProgramGoesOnAfterAnError() {
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, handler([&] {
+        if (++ticks == 1) {
+            throw std::runtime_error("Not enough timers available");
+        }
+    }));
+    ReportAnswer answer;
+    timer.start(5);
+    QVERIFY(answer.done());
+    QCOMPARE(answer.seen.text, QStringLiteral("Not enough timers available."));
+    QVERIFY(QTest::qWaitFor([&] { return ticks >= 3; }));
+}
+
+void ErrorReportTest::handlerWrapsConnectionsAndPassesArguments() {
+    QPushButton button;
+    connect(&button, &QPushButton::clicked, this,
+            handler([] { throw std::runtime_error("Clicked badly"); }));
+    ReportAnswer answer;
+    button.click();
+    QVERIFY(answer.done());
+    QCOMPARE(answer.seen.text, QStringLiteral("Clicked badly."));
+
+    QSpinBox spin;
+    int value = 0;
+    connect(&spin, &QSpinBox::valueChanged, this, handler([&](int v) { value = v; }));
+    spin.setValue(5);
+    QCOMPARE(value, 5);
+}
+
+void ErrorReportTest::notifyCatchesWhatAnEventHandlerThrows() {
+    FailingWidget widget;
+    widget.resize(50, 50);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    ReportAnswer answer;
+    QTest::mouseClick(&widget, Qt::LeftButton);
+    QVERIFY(answer.done());
+    QCOMPARE(answer.seen.text, QStringLiteral("Pressed badly."));
+    QCOMPARE(answer.seen.caption, kTitle);
+    QVERIFY(widget.isVisible());
+}
+
+void ErrorReportTest::notifyCatchesWhatATimerSlotThrows() {
+    ReportAnswer answer;
+    QTimer::singleShot(0, this, [] { throw std::runtime_error("Tick failed"); });
+    QVERIFY(answer.done());
+    QCOMPARE(answer.seen.text, QStringLiteral("Tick failed."));
+    bool later = false;
+    QTimer::singleShot(0, this, [&] { later = true; });
+    QVERIFY(QTest::qWaitFor([&] { return later; }));
+}
+
+void ErrorReportTest::theApplicationNamesItselfAndSubstitutesFormFonts() {
+    QCOMPARE(QGuiApplication::applicationDisplayName(), kTitle);
+    const struct {
+        const char* family;
+        QStringList substitutes;
+    } cases[] = {
+        {"System", {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}},
+        {"MS Sans Serif", {QStringLiteral("Liberation Sans")}},
+        {"Arial", {QStringLiteral("Liberation Sans")}},
+        {"Times New Roman", {QStringLiteral("Liberation Serif")}},
+    };
+    for (const auto& c : cases) {
+        const QStringList found = QFont::substitutes(QString::fromLatin1(c.family));
+        for (const QString& substitute : c.substitutes) {
+            QVERIFY2(found.contains(substitute, Qt::CaseInsensitive), c.family);
+        }
+    }
+}
+
+int main(int argc, char** argv) {
+    Application application(argc, argv, kTitle);
+    ErrorReportTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "error_report_test.moc"

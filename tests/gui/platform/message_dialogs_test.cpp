@@ -1,0 +1,161 @@
+// The program's own message boxes, driven as the user meets them.
+
+#include "platform/message_dialogs.h"
+#include "tests/support/modal_answer.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<void(const QString&)>)
+
+namespace {
+
+struct SeenBox {
+    QString objectName;
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString buttonName;
+    Qt::WindowModality modality = Qt::NonModal;
+    QRect frame;
+    int width = 0;
+};
+
+SeenBox look(QWidget* widget) {
+    SeenBox seen;
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box == nullptr) {
+        return seen;
+    }
+    seen.objectName = box->objectName();
+    seen.caption = box->windowTitle();
+    seen.text = box->text();
+    seen.icon = box->icon();
+    for (QAbstractButton* button : box->buttons()) {
+        seen.buttons << button->text();
+        seen.buttonName = button->objectName();
+    }
+    seen.modality = box->windowModality();
+    seen.frame = box->frameGeometry();
+    seen.width = box->width();
+    return seen;
+}
+
+using ShowBox = std::function<void(const QString&)>;
+
+} // namespace
+
+class MessageDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void eachKindHasItsCaptionIconAndOneOkButton_data();
+    void eachKindHasItsCaptionIconAndOneOkButton();
+    void theBoxIsCentredAndWrapsLongText();
+    void theBoxIsDismissedByItsButtonEnterOrEscape_data();
+    void theBoxIsDismissedByItsButtonEnterOrEscape();
+    void textIsShownAsPlainText();
+};
+
+void MessageDialogsTest::eachKindHasItsCaptionIconAndOneOkButton_data() {
+    QTest::addColumn<ShowBox>("show");
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("information") << ShowBox(showInformationBox) << QStringLiteral("informationBox")
+                                 << QStringLiteral("Information") << int(QMessageBox::Information);
+    QTest::newRow("error") << ShowBox(showErrorBox) << QStringLiteral("errorBox")
+                           << QStringLiteral("Error") << int(QMessageBox::Critical);
+}
+
+void MessageDialogsTest::eachKindHasItsCaptionIconAndOneOkButton() {
+    QFETCH(ShowBox, show);
+    QFETCH(QString, objectName);
+    QFETCH(QString, caption);
+    QFETCH(int, icon);
+    SeenBox seen;
+    ModalAnswer answer([&](QWidget* box) {
+        seen = look(box);
+        pressButton(box, QStringLiteral("okButton"));
+    });
+    show(QStringLiteral("Dentist at nine"));
+    QVERIFY(answer.done());
+    QCOMPARE(seen.objectName, objectName);
+    QCOMPARE(seen.caption, caption);
+    QCOMPARE(seen.text, QStringLiteral("Dentist at nine"));
+    QCOMPARE(int(seen.icon), icon);
+    QCOMPARE(seen.buttons, QStringList{QStringLiteral("&OK")});
+    QCOMPARE(seen.buttonName, QStringLiteral("okButton"));
+    QCOMPARE(seen.modality, Qt::ApplicationModal);
+}
+
+void MessageDialogsTest::theBoxIsCentredAndWrapsLongText() {
+    QString text;
+    for (int i = 0; i < 60; ++i) {
+        text += QStringLiteral("word%1 ").arg(i);
+    }
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QString& message : {QStringLiteral("Short"), text}) {
+        SeenBox seen;
+        ModalAnswer answer([&](QWidget* box) {
+            seen = look(box);
+            pressButton(box, QStringLiteral("OK"));
+        });
+        showInformationBox(message);
+        QVERIFY(answer.done());
+        QVERIFY2(qAbs(seen.frame.center().x() - area.center().x()) <= 1, qPrintable(message));
+        QVERIFY2(qAbs(seen.frame.center().y() - area.center().y()) <= 1, qPrintable(message));
+        QVERIFY(area.contains(seen.frame));
+    }
+    const int oneLine = QFontMetrics(QApplication::font()).horizontalAdvance(text);
+    SeenBox seen;
+    ModalAnswer answer([&](QWidget* box) {
+        seen = look(box);
+        pressButton(box, QStringLiteral("OK"));
+    });
+    showErrorBox(text);
+    QVERIFY(answer.done());
+    QVERIFY2(seen.width < oneLine, "the long text is wrapped onto several lines");
+}
+
+void MessageDialogsTest::theBoxIsDismissedByItsButtonEnterOrEscape_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("OK button") << 0;
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void MessageDialogsTest::theBoxIsDismissedByItsButtonEnterOrEscape() {
+    QFETCH(int, key);
+    ModalAnswer answer([&](QWidget* box) {
+        if (key == 0) {
+            QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("okButton")),
+                              Qt::LeftButton);
+        } else {
+            QTest::keyClick(box, Qt::Key(key));
+        }
+    });
+    showInformationBox(QStringLiteral("Closes"));
+    QVERIFY(answer.done());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void MessageDialogsTest::textIsShownAsPlainText() {
+    QMessageBox* seen = nullptr;
+    ModalAnswer answer([&](QWidget* box) {
+        seen = qobject_cast<QMessageBox*>(box);
+        QVERIFY(seen);
+        QCOMPARE(seen->textFormat(), Qt::PlainText);
+        pressButton(box, QStringLiteral("OK"));
+    });
+    showErrorBox(QStringLiteral("<b>not bold</b>"));
+    QVERIFY(answer.done());
+}
+
+QTEST_MAIN(MessageDialogsTest)
+#include "message_dialogs_test.moc"

@@ -1,0 +1,10 @@
+#include "tests/support/temp_dir.h"
+
+#include "platform/text_codec.h"
+
+TempProgramDirectory::TempProgramDirectory()
+    : programDirectory(toNativePath(directory.path()) + "/") {}
+
+std::string TempProgramDirectory::nativeFilePath(const std::string& name) const {
+    return toNativePath(directory.path()) + "/" + name;
+}
