@@ -1,0 +1,29 @@
+#include "pictures/bmp_decoder.h"
+
+#include "pictures/byte_reader.h"
+#include "pictures/dib_decoder.h"
+#include "pictures/picture_load_error.h"
+
+namespace {
+
+constexpr qsizetype fileHeaderSize = 14;
+
+} // namespace
+
+QImage decodeBmp(QByteArrayView file) {
+    ByteReader in(file);
+    if (in.u8() != 'B' || in.u8() != 'M') {
+        throw PictureLoadError("Not a bitmap file");
+    }
+    in.skip(8); // file size and reserved words, which writers often get wrong
+    const quint32 pixelOffset = in.u32();
+    DibOptions options;
+    // Some writers leave the offset zero; the pixels then follow the colour table.
+    if (pixelOffset != 0) {
+        if (pixelOffset < fileHeaderSize) {
+            throw PictureLoadError("Bitmap pixel offset out of range");
+        }
+        options.pixelOffset = static_cast<qsizetype>(pixelOffset) - fileHeaderSize;
+    }
+    return decodeDib(file.sliced(fileHeaderSize), options);
+}

@@ -1,0 +1,250 @@
+#include "pictures/dib_decoder.h"
+
+#include "pictures/dib_header.h"
+#include "pictures/dib_rle.h"
+#include "pictures/picture_limits.h"
+#include "pictures/picture_load_error.h"
+
+#include <QList>
+
+#include <bit>
+
+namespace {
+
+using Palette = QList<QRgb>;
+
+// One colour channel of a bit-field pixel, widened to eight bits.
+class Channel {
+public:
+    explicit Channel(quint32 bits) : mask(bits), shift(bits == 0 ? 0 : std::countr_zero(bits)) {
+        maximum = mask >> shift;
+        if ((maximum & (maximum + 1)) != 0) {
+            throw PictureLoadError("Bitmap colour mask is not contiguous");
+        }
+    }
+    int operator()(quint32 pixel) const {
+        if (maximum == 0) {
+            return 0;
+        }
+        const quint64 value = (pixel & mask) >> shift;
+        return static_cast<int>((value * 255 + maximum / 2) / maximum);
+    }
+    bool present() const { return mask != 0; }
+
+private:
+    quint32 mask;
+    int shift;
+    quint64 maximum = 0;
+};
+
+qsizetype stride(int width, int bits) {
+    return static_cast<qsizetype>((static_cast<qint64>(width) * bits + 31) / 32 * 4);
+}
+
+const uchar* storedRow(QByteArrayView pixels, int row, qsizetype rowStride) {
+    return reinterpret_cast<const uchar*>(pixels.data()) + static_cast<qsizetype>(row) * rowStride;
+}
+
+int imageRow(const DibHeader& header, int height, int storedRowIndex) {
+    return header.topDown ? storedRowIndex : height - 1 - storedRowIndex;
+}
+
+QRgb paletteColour(const Palette& palette, unsigned index) {
+    return index < static_cast<unsigned>(palette.size()) ? palette[index] : qRgb(0, 0, 0);
+}
+
+unsigned packedIndex(const uchar* row, int x, int bits) {
+    switch (bits) {
+    case 1:
+        return (row[x / 8] >> (7 - x % 8)) & 1u;
+    case 4:
+        return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0xFu;
+    default:
+        return row[x];
+    }
+}
+
+quint32 readLittle(const uchar* bytes, int count) {
+    quint32 value = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        value = value << 8 | bytes[i];
+    }
+    return value;
+}
+
+Palette readPalette(QByteArrayView dib, const DibHeader& header, qsizetype start, int entries) {
+    const int entrySize = header.core ? 3 : 4;
+    if (start + static_cast<qsizetype>(entries) * entrySize > dib.size()) {
+        throw PictureLoadError("Bitmap colour table ends early");
+    }
+    Palette palette;
+    palette.reserve(entries);
+    const auto* bytes = reinterpret_cast<const uchar*>(dib.data()) + start;
+    for (int i = 0; i < entries; ++i, bytes += entrySize) {
+        palette.append(qRgb(bytes[2], bytes[1], bytes[0]));
+    }
+    return palette;
+}
+
+void decodeIndexed(QImage& image, const DibHeader& header, QByteArrayView pixels,
+                   const Palette& palette) {
+    const int width = image.width();
+    const int height = image.height();
+    const qsizetype rowStride = stride(width, header.bits);
+    for (int r = 0; r < height; ++r) {
+        const uchar* row = storedRow(pixels, r, rowStride);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(imageRow(header, height, r)));
+        for (int x = 0; x < width; ++x) {
+            out[x] = paletteColour(palette, packedIndex(row, x, header.bits));
+        }
+    }
+}
+
+void decodeRle(QImage& image, const DibHeader& header, QByteArrayView pixels,
+               const Palette& palette) {
+    const int width = image.width();
+    const int height = image.height();
+    const std::vector<quint8> indices = expandRle(pixels, width, height, header.bits);
+    for (int r = 0; r < height; ++r) {
+        const quint8* row =
+            indices.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(imageRow(header, height, r)));
+        for (int x = 0; x < width; ++x) {
+            out[x] = paletteColour(palette, row[x]);
+        }
+    }
+}
+
+// Returns whether any pixel had a nonzero alpha value.
+bool decodeDirect(QImage& image, const DibHeader& header, QByteArrayView pixels, bool plainAlpha) {
+    std::array<quint32, 4> masks = header.masks;
+    if (header.compression == DibCompression::Rgb) {
+        masks = header.bits == 16
+                    ? std::array<quint32, 4>{0x7C00, 0x03E0, 0x001F, 0}
+                    : std::array<quint32, 4>{0xFF0000, 0xFF00, 0xFF, plainAlpha ? 0xFF000000u : 0u};
+    }
+    const Channel red(masks[0]);
+    const Channel green(masks[1]);
+    const Channel blue(masks[2]);
+    const Channel alpha(masks[3]);
+    const int width = image.width();
+    const int height = image.height();
+    const int bytesPerPixel = header.bits / 8;
+    const qsizetype rowStride = stride(width, header.bits);
+    bool anyAlpha = false;
+    for (int r = 0; r < height; ++r) {
+        const uchar* row = storedRow(pixels, r, rowStride);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(imageRow(header, height, r)));
+        for (int x = 0; x < width; ++x, row += bytesPerPixel) {
+            if (header.bits == 24) {
+                out[x] = qRgb(row[2], row[1], row[0]);
+                continue;
+            }
+            const quint32 pixel = readLittle(row, bytesPerPixel);
+            const int a = alpha.present() ? alpha(pixel) : 255;
+            anyAlpha = anyAlpha || (alpha.present() && a != 0);
+            out[x] = qRgba(red(pixel), green(pixel), blue(pixel), a);
+        }
+    }
+    return anyAlpha;
+}
+
+void makeOpaque(QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            line[x] |= 0xFF000000u;
+        }
+    }
+}
+
+void applyMask(QImage& image, QByteArrayView mask, const DibHeader& header) {
+    const qsizetype rowStride = stride(image.width(), 1);
+    for (int r = 0; r < image.height(); ++r) {
+        const uchar* row = storedRow(mask, r, rowStride);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(imageRow(header, image.height(), r)));
+        for (int x = 0; x < image.width(); ++x) {
+            if (packedIndex(row, x, 1) != 0) {
+                out[x] = 0;
+            }
+        }
+    }
+}
+
+} // namespace
+
+QImage decodeDib(QByteArrayView dib, const DibOptions& options) {
+    const DibHeader header = parseDibHeader(dib);
+    const bool rle =
+        header.compression == DibCompression::Rle8 || header.compression == DibCompression::Rle4;
+    if (options.iconMask && rle) {
+        throw PictureLoadError("Compressed icon images are not supported");
+    }
+    const int width = header.width;
+    const int height = options.iconMask ? header.height / 2 : header.height;
+    picture_limits::checkImageSize(width, height);
+
+    const qsizetype paletteStart =
+        static_cast<qsizetype>(header.headerSize) + (header.masksAfterHeader ? 12 : 0);
+    qint64 entries = header.bits <= 8
+                         ? (header.colorsUsed == 0 || header.colorsUsed > (1u << header.bits)
+                                ? 1 << header.bits
+                                : header.colorsUsed)
+                         : std::min<qint64>(header.colorsUsed, 256);
+    if (header.core && header.bits > 8) {
+        entries = 0;
+    }
+    const int entrySize = header.core ? 3 : 4;
+    qsizetype pixelStart = paletteStart + static_cast<qsizetype>(entries) * entrySize;
+    if (options.pixelOffset) {
+        if (*options.pixelOffset < paletteStart || *options.pixelOffset > dib.size()) {
+            throw PictureLoadError("Bitmap pixel offset out of range");
+        }
+        pixelStart = *options.pixelOffset;
+        entries = std::min<qint64>(entries, (pixelStart - paletteStart) / entrySize);
+    }
+    const Palette palette = header.bits <= 8
+                                ? readPalette(dib, header, paletteStart, static_cast<int>(entries))
+                                : Palette{};
+    if (pixelStart > dib.size()) {
+        throw PictureLoadError("Bitmap pixels missing");
+    }
+    const QByteArrayView pixels = dib.sliced(pixelStart);
+
+    const qsizetype rowStride = stride(width, header.bits);
+    const qsizetype colourBytes = static_cast<qsizetype>(height) * rowStride;
+    const qsizetype maskBytes = static_cast<qsizetype>(height) * stride(width, 1);
+    if (!rle) {
+        // The last row's padding may be missing from a file cut short by its writer.
+        const qsizetype lastRow = (static_cast<qsizetype>(width) * header.bits + 7) / 8;
+        if (colourBytes - rowStride + lastRow > pixels.size()) {
+            throw PictureLoadError("Bitmap pixels end early");
+        }
+    }
+
+    const bool iconAlpha = options.iconMask && header.bits == 32;
+    QImage image(width, height, QImage::Format_ARGB32);
+    if (image.isNull()) {
+        throw PictureLoadError("Not enough memory for the picture");
+    }
+    bool transparent = false;
+    if (rle) {
+        decodeRle(image, header, pixels, palette);
+    } else if (header.bits <= 8) {
+        decodeIndexed(image, header, pixels, palette);
+    } else {
+        transparent = decodeDirect(image, header, pixels, iconAlpha);
+        if (!transparent) {
+            // An alpha channel that is zero everywhere is an unused one.
+            makeOpaque(image);
+        }
+    }
+    if (options.iconMask && !transparent) {
+        if (colourBytes + maskBytes > pixels.size()) {
+            throw PictureLoadError("Icon mask missing");
+        }
+        applyMask(image, pixels.sliced(colourBytes, maskBytes), header);
+        transparent = true;
+    }
+    return transparent ? image : image.convertToFormat(QImage::Format_RGB32);
+}

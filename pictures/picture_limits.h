@@ -1,0 +1,17 @@
+#pragma once
+// Bounds on what a picture may ask us to allocate, checked before allocating.
+
+#include <QtGlobal>
+
+namespace picture_limits {
+
+inline constexpr int maxDimension = 16384;
+inline constexpr qint64 maxPixels = 64LL * 1024 * 1024;
+// Larger than any bitmap within the limits above.
+inline constexpr qint64 maxFileBytes = 512LL * 1024 * 1024;
+
+// Throws PictureLoadError unless 0 < width, height <= maxDimension and width * height
+// stays within maxPixels.
+void checkImageSize(qint64 width, qint64 height);
+
+} // namespace picture_limits

@@ -1,0 +1,29 @@
+#pragma once
+// The picture loader behind the picture pane and the options preview. A file's kind comes
+// from its extension alone; its bytes then go to the matching decoder:
+//   .BMP -> bmp_decoder -> dib_decoder          -> RasterGraphic
+//   .ICO -> ico_decoder -> dib_decoder or PNG    -> RasterGraphic
+//   .WMF -> wmf_parser (records to commands)     -> WmfGraphic (replays them in draw)
+// Every failure is a PictureLoadError.
+
+#include "pictures/picture_load_error.h"
+#include "platform/graphic.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+enum class PictureKind { Bitmap, Icon, Metafile };
+
+// The kind named by the text behind the last '.', when that text has one to three
+// characters and no path separator: BMP, ICO or WMF in any case; otherwise nullopt.
+std::optional<PictureKind> pictureKindOf(const QString& path);
+
+// Reads and decodes the file. Throws PictureLoadError for an unknown or missing
+// extension, a missing or unreadable file, contents that do not decode, or absurd sizes.
+std::shared_ptr<const Graphic> loadPicture(const QString& path);
+
+// Decodes the bytes of a file of the given kind; throws as loadPicture does.
+std::shared_ptr<const Graphic> decodePicture(PictureKind kind, QByteArrayView bytes);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QtGlobal>
+
+// What one metafile may make us allocate: its points and the pixels of its bitmaps,
+// counted before each allocation.
+class WmfBudget {
+public:
+    static constexpr qint64 maxPoints = 4'000'000;
+
+    // Both throw PictureLoadError once the total passes its limit.
+    void takePoints(qint64 count);
+    void takePixels(qint64 count);
+
+private:
+    qint64 points = 0;
+    qint64 pixels = 0;
+};

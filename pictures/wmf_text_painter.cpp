@@ -1,0 +1,135 @@
+#include "pictures/wmf_text_painter.h"
+
+#include "pictures/wmf_records.h"
+
+#include <QFontMetricsF>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Larger glyphs than this only cost time: they cannot fit a picture within the limits.
+constexpr qreal maxPixelSize = 20000;
+// The height GDI gives a font that asks for none, in logical units.
+constexpr int defaultHeight = 12;
+
+QFont::StyleHint styleHintFor(quint8 pitchAndFamily) {
+    switch (pitchAndFamily & 0xF0) {
+    case 0x10:
+        return QFont::Serif;
+    case 0x20:
+        return QFont::SansSerif;
+    case 0x30:
+        return QFont::Monospace;
+    case 0x40:
+        return QFont::Cursive;
+    case 0x50:
+        return QFont::Decorative;
+    default:
+        return QFont::AnyStyle;
+    }
+}
+
+int pixelSizeOf(qreal size) {
+    return static_cast<int>(std::lround(std::clamp(size, 1.0, maxPixelSize)));
+}
+
+} // namespace
+
+QFont deviceFont(const WmfFont& font, qreal scaleY) {
+    QFont result;
+    if (!font.face.isEmpty()) {
+        result.setFamily(font.face);
+    }
+    result.setStyleHint(styleHintFor(font.pitchAndFamily));
+    const int weight = font.weight == 0 ? 400 : font.weight;
+    result.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
+    result.setItalic(font.italic);
+    result.setUnderline(font.underline);
+    result.setStrikeOut(font.strikeOut);
+    const qreal height = (font.height == 0 ? defaultHeight : std::abs(font.height)) * scaleY;
+    result.setPixelSize(pixelSizeOf(height));
+    if (font.height > 0) {
+        // A positive height is the whole cell, internal leading included.
+        const qreal cell = QFontMetricsF(result).height();
+        if (cell > 0) {
+            result.setPixelSize(pixelSizeOf(height * height / cell));
+        }
+    }
+    return result;
+}
+
+void paintText(QPainter& painter, const QTransform& logicalToDevice, const WmfText& text,
+               const WmfBackground& background, QPointF& currentPosition) {
+    const qreal scaleX = std::abs(logicalToDevice.m11());
+    const qreal scaleY = std::abs(logicalToDevice.m22());
+    if (scaleX == 0 || scaleY == 0 || !std::isfinite(scaleX) || !std::isfinite(scaleY)) {
+        return;
+    }
+    const QTransform device = painter.transform();
+    painter.save();
+    if (text.opaqueRect) {
+        painter.fillRect(logicalToDevice.mapRect(*text.opaqueRect),
+                         QColor::fromRgb(background.colour));
+    }
+    if (text.clipRect) {
+        painter.setClipRect(logicalToDevice.mapRect(*text.clipRect), Qt::IntersectClip);
+    }
+
+    const bool updatesPosition = (text.align & wmf::TaUpdateCp) != 0;
+    const QPointF origin = logicalToDevice.map(updatesPosition ? currentPosition : text.origin);
+    const QFont font = deviceFont(text.font, scaleY);
+    const QFontMetricsF metrics(font);
+    // Glyphs are laid out in font pixels; the stretch turns them into device pixels.
+    const qreal stretch = scaleX / scaleY;
+    qreal width = 0;
+    if (text.advances.empty()) {
+        width = metrics.horizontalAdvance(text.text);
+    } else {
+        for (int advance : text.advances) {
+            width += advance * scaleY;
+        }
+    }
+    const int horizontal = text.align & wmf::TaHorizontalMask;
+    const qreal left = horizontal == wmf::TaCenter  ? -width / 2
+                       : horizontal == wmf::TaRight ? -width
+                                                    : 0;
+    const int vertical = text.align & wmf::TaVerticalMask;
+    const qreal baseline = vertical == wmf::TaBaseline ? 0
+                           : vertical == wmf::TaBottom ? -metrics.descent()
+                                                       : metrics.ascent();
+    const qreal angle = text.font.escapement / 10.0;
+
+    painter.setTransform(device);
+    painter.translate(origin);
+    painter.rotate(-angle);
+    painter.scale(stretch, 1);
+    if (background.opaque) {
+        painter.fillRect(QRectF(left, baseline - metrics.ascent(), width, metrics.height()),
+                         QColor::fromRgb(background.colour));
+    }
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgb(text.colour));
+    painter.setBackgroundMode(Qt::TransparentMode);
+    if (text.advances.empty()) {
+        painter.drawText(QPointF(left, baseline), text.text);
+    } else {
+        qreal x = left;
+        const auto count = std::min(text.text.size(), static_cast<qsizetype>(text.advances.size()));
+        for (qsizetype i = 0; i < count; ++i) {
+            painter.drawText(QPointF(x, baseline), QString(text.text[i]));
+            x += text.advances[static_cast<std::size_t>(i)] * scaleY;
+        }
+    }
+    painter.restore();
+
+    if (updatesPosition && horizontal != wmf::TaCenter) {
+        // The position moves along the baseline to the far end of the text, measured back
+        // in logical units.
+        const qreal deviceWidth = width * stretch * (horizontal == wmf::TaRight ? -1 : 1);
+        const qreal radians = angle * std::numbers::pi / 180;
+        currentPosition += QPointF(deviceWidth * std::cos(radians) / logicalToDevice.m11(),
+                                   -deviceWidth * std::sin(radians) / logicalToDevice.m22());
+    }
+}

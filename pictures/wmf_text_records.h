@@ -1,0 +1,10 @@
+#pragma once
+// The text of TextOut and ExtTextOut records: reference point, characters, optional
+// rectangles and character distances. Font, colour and alignment come from the device
+// context and are filled in by the caller.
+
+#include "pictures/byte_reader.h"
+#include "pictures/wmf_commands.h"
+
+WmfText readTextOut(ByteReader& in);
+WmfText readExtTextOut(ByteReader& in);

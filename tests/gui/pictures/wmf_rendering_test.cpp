@@ -1,0 +1,472 @@
+// Metafiles drawn by the player: figures, brushes, pens and bitmaps at known places,
+// the window mapped onto targets of other sizes, and text placed by its alignment.
+
+#include "bmp_writer.h"
+#include "pictures/picture_loader.h"
+#include "render_helpers.h"
+#include "wmf_writer.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr QRgb red = 0xFFFF0000;
+constexpr QRgb green = 0xFF00FF00;
+constexpr QRgb blue = 0xFF0000FF;
+constexpr QRgb white = 0xFFFFFFFF;
+constexpr QRgb black = 0xFF000000;
+
+constexpr int nullPen = 5;
+constexpr int hatched = 2;
+constexpr int transparentMode = 1;
+constexpr int opaqueMode = 2;
+
+// A 100 x 100 picture at 96 units per inch: one logical unit to a pixel.
+QByteArray inBox(const WmfWriter& records) {
+    return records.placeable(0, 0, 100, 100, 96);
+}
+
+// Records that select a null pen and a solid brush of the given colour.
+WmfWriter filledWith(QRgb colour) {
+    WmfWriter writer;
+    writer.createPen(nullPen, 0, 0).selectObject(0).createBrush(0, colour).selectObject(1);
+    return writer;
+}
+
+QImage draw(const QByteArray& file, QSize canvas, QRectF target = {}) {
+    const auto graphic = decodePicture(PictureKind::Metafile, file);
+    return render(*graphic, canvas, target);
+}
+
+QImage quadrants(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool left = x < width / 2;
+            const bool top = y < height / 2;
+            image.setPixel(x, y, top ? (left ? red : green) : (left ? blue : black));
+        }
+    }
+    return image;
+}
+
+// Text records behind an Arial font of the given character height and black text on a
+// transparent background.
+WmfWriter withFont(int height, int escapement = 0) {
+    WmfWriter writer;
+    writer.createFont(-height, "Arial", 400, false, false, escapement)
+        .selectObject(0)
+        .setTextColor(black)
+        .setBkMode(transparentMode);
+    return writer;
+}
+
+} // namespace
+
+class WmfRenderingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void figuresLandInPlace_data();
+    void figuresLandInPlace();
+    void hatchesRunTheirWay_data();
+    void hatchesRunTheirWay();
+    void hatchesKeepTheirSpacing_data();
+    void hatchesKeepTheirSpacing();
+    void windowMapsOntoTheTarget_data();
+    void windowMapsOntoTheTarget();
+    void textFollowsItsAlignment_data();
+    void textFollowsItsAlignment();
+    void textUpdatesTheCurrentPosition();
+    void textRotatesByItsEscapement();
+    void textHonoursExtTextOutOptions();
+    void textScalesWithTheTarget();
+    void restoreDcReturnsToTheSavedPosition();
+};
+
+void WmfRenderingTest::figuresLandInPlace_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QList<uint>>("colours");
+
+    const QByteArray dib = writeDib(quadrants(4, 4), {.bits = 24});
+    QImage checker(2, 2, QImage::Format_RGB32);
+    checker.setPixel(0, 0, red);
+    checker.setPixel(1, 1, red);
+    checker.setPixel(1, 0, blue);
+    checker.setPixel(0, 1, blue);
+    QImage halves(2, 1, QImage::Format_RGB32);
+    halves.setPixel(0, 0, black);
+    halves.setPixel(1, 0, white);
+
+    QTest::newRow("rectangle") << inBox(filledWith(red).rectangle(10, 10, 50, 40))
+                               << QList<QPoint>{{30, 25}, {60, 25}, {30, 45}, {5, 5}}
+                               << QList<uint>{red, white, white, white};
+    QTest::newRow("ellipse") << inBox(filledWith(green).ellipse(0, 0, 100, 100))
+                             << QList<QPoint>{{50, 50}, {50, 3}, {5, 5}, {95, 95}}
+                             << QList<uint>{green, green, white, white};
+    QTest::newRow("polygon") << inBox(filledWith(blue).polygon({{0, 0}, {100, 0}, {0, 100}}))
+                             << QList<QPoint>{{20, 20}, {80, 80}} << QList<uint>{blue, white};
+    const QList<QList<QPoint>> nested{{{10, 10}, {90, 10}, {90, 90}, {10, 90}},
+                                      {{30, 30}, {70, 30}, {70, 70}, {30, 70}}};
+    QTest::newRow("poly-polygon, alternate")
+        << inBox(filledWith(red).polyPolygon(nested)) << QList<QPoint>{{20, 20}, {50, 50}}
+        << QList<uint>{red, white};
+    QTest::newRow("poly-polygon, winding")
+        << inBox(filledWith(red).setPolyFillMode(2).polyPolygon(nested))
+        << QList<QPoint>{{20, 20}, {50, 50}} << QList<uint>{red, red};
+    QTest::newRow("round rectangle")
+        << inBox(filledWith(red).roundRect(0, 0, 100, 100, 40, 40))
+        << QList<QPoint>{{2, 2}, {50, 2}, {50, 50}} << QList<uint>{white, red, red};
+    // Counterclockwise from three o'clock to twelve o'clock: the upper right quarter.
+    QTest::newRow("pie") << inBox(filledWith(green).arc(0x081A, 0, 0, 100, 100, {100, 50}, {50, 0}))
+                         << QList<QPoint>{{75, 25}, {25, 25}, {75, 75}, {25, 75}}
+                         << QList<uint>{green, white, white, white};
+    QTest::newRow("chord") << inBox(
+                                  filledWith(green).arc(0x0830, 0, 0, 100, 100, {100, 50}, {50, 0}))
+                           << QList<QPoint>{{80, 20}, {60, 40}} << QList<uint>{green, white};
+    QTest::newRow("arc is only drawn")
+        << inBox(WmfWriter()
+                     .createPen(0, 5, black)
+                     .selectObject(0)
+                     .createBrush(0, red)
+                     .selectObject(1)
+                     .arc(0x0817, 0, 0, 100, 100, {100, 50}, {50, 0}))
+        << QList<QPoint>{{85, 15}, {75, 25}, {15, 85}} << QList<uint>{black, white, white};
+    QTest::newRow("null brush and pen")
+        << inBox(filledWith(red).createBrush(1, red).selectObject(2).rectangle(10, 10, 90, 90))
+        << QList<QPoint>{{50, 50}, {10, 10}} << QList<uint>{white, white};
+    QTest::newRow("pen outlines the figure")
+        << inBox(WmfWriter()
+                     .createPen(0, 6, blue)
+                     .selectObject(0)
+                     .createBrush(0, red)
+                     .selectObject(1)
+                     .rectangle(20, 20, 80, 80))
+        << QList<QPoint>{{50, 50}, {20, 50}, {50, 80}, {10, 50}}
+        << QList<uint>{red, blue, blue, white};
+    QTest::newRow("pattern brush") << inBox(WmfWriter()
+                                                .createPen(nullPen, 0, 0)
+                                                .selectObject(0)
+                                                .createPatternBrush(writeDib(checker, {.bits = 24}))
+                                                .selectObject(1)
+                                                .rectangle(0, 0, 100, 100))
+                                   << QList<QPoint>{{10, 10}, {11, 10}, {10, 11}, {11, 11}}
+                                   << QList<uint>{red, blue, blue, red};
+    QTest::newRow("move and line") << inBox(WmfWriter()
+                                                .createPen(0, 0, black)
+                                                .selectObject(0)
+                                                .moveTo(10, 50)
+                                                .lineTo(90, 50)
+                                                .lineTo(90, 90))
+                                   << QList<QPoint>{{50, 50}, {50, 45}, {90, 70}, {50, 70}}
+                                   << QList<uint>{black, white, black, white};
+    QTest::newRow("polyline") << inBox(WmfWriter()
+                                           .createPen(0, 4, blue)
+                                           .selectObject(0)
+                                           .polyline({{10, 10}, {90, 10}, {90, 90}}))
+                              << QList<QPoint>{{50, 10}, {90, 50}, {50, 50}}
+                              << QList<uint>{blue, blue, white};
+    QTest::newRow("pattern blit") << inBox(
+                                         filledWith(red).patBlt(QRect(10, 10, 20, 20), 0x00F00021))
+                                  << QList<QPoint>{{20, 20}, {40, 40}} << QList<uint>{red, white};
+    QTest::newRow("blackness") << inBox(WmfWriter().patBlt(QRect(10, 10, 20, 20), 0x00000042))
+                               << QList<QPoint>{{20, 20}, {40, 40}} << QList<uint>{black, white};
+    QTest::newRow("StretchDIB") << inBox(WmfWriter().stretchDib(QRect(0, 0, 100, 100),
+                                                                QRect(0, 0, 4, 4), dib))
+                                << QList<QPoint>{{25, 25}, {75, 25}, {25, 75}, {75, 75}}
+                                << QList<uint>{red, green, blue, black};
+    QTest::newRow("DIBStretchBlt into part")
+        << inBox(WmfWriter().dibStretchBlt(QRect(50, 50, 50, 50), QRect(0, 0, 4, 4), dib))
+        << QList<QPoint>{{25, 25}, {60, 60}, {90, 90}} << QList<uint>{white, red, black};
+    QTest::newRow("mirrored destination")
+        << inBox(WmfWriter().stretchDib(QRect(100, 0, -100, 100), QRect(0, 0, 4, 4), dib))
+        << QList<QPoint>{{25, 25}, {75, 25}} << QList<uint>{green, red};
+    QTest::newRow("SRCAND keeps what lies under white")
+        << inBox(filledWith(green)
+                     .rectangle(0, 0, 100, 100)
+                     .stretchDib(QRect(0, 0, 100, 100), QRect(0, 0, 2, 1),
+                                 writeDib(halves, {.bits = 24}), 0x008800C6))
+        << QList<QPoint>{{25, 50}, {75, 50}} << QList<uint>{black, green};
+}
+
+void WmfRenderingTest::figuresLandInPlace() {
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QList<uint>, colours);
+    const QImage image = draw(file, QSize(100, 100));
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QRgb pixel = image.pixel(points[i]);
+        QVERIFY2(near(pixel, colours[i]), qPrintable(QString("at %1,%2: %3, expected %4")
+                                                         .arg(points[i].x())
+                                                         .arg(points[i].y())
+                                                         .arg(pixel, 8, 16)
+                                                         .arg(colours[i], 8, 16)));
+    }
+}
+
+void WmfRenderingTest::hatchesRunTheirWay_data() {
+    QTest::addColumn<int>("hatch");
+    QTest::addColumn<QList<QPoint>>("directions");
+    QTest::newRow("horizontal") << 0 << QList<QPoint>{{1, 0}};
+    QTest::newRow("vertical") << 1 << QList<QPoint>{{0, 1}};
+    QTest::newRow("forward diagonal, down to the right") << 2 << QList<QPoint>{{1, 1}};
+    QTest::newRow("backward diagonal, up to the right") << 3 << QList<QPoint>{{1, -1}};
+    QTest::newRow("cross") << 4 << QList<QPoint>{{1, 0}, {0, 1}};
+    QTest::newRow("diagonal cross") << 5 << QList<QPoint>{{1, 1}, {1, -1}};
+}
+
+void WmfRenderingTest::hatchesRunTheirWay() {
+    QFETCH(int, hatch);
+    QFETCH(QList<QPoint>, directions);
+    const QByteArray file = inBox(WmfWriter()
+                                      .createPen(nullPen, 0, 0)
+                                      .selectObject(0)
+                                      .createBrush(hatched, red, hatch)
+                                      .selectObject(1)
+                                      .setBkMode(transparentMode)
+                                      .rectangle(0, 0, 100, 100));
+    const QImage image = draw(file, QSize(100, 100));
+    // Every line of the hatch that passes through the window's pixels runs on for the
+    // whole window; the directions given are the only ones that do.
+    const QList<QPoint> all{{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    for (const QPoint& direction : all) {
+        bool runs = false;
+        for (int y = 40; y < 48 && !runs; ++y) {
+            for (int x = 40; x < 48 && !runs; ++x) {
+                bool line = true;
+                for (int k = 0; k < 16 && line; ++k) {
+                    line = image.pixel(QPoint(x, y) + k * direction) == red;
+                }
+                runs = line;
+            }
+        }
+        QCOMPARE(runs, directions.contains(direction));
+    }
+}
+
+void WmfRenderingTest::hatchesKeepTheirSpacing_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<uint>("gap");
+    QTest::newRow("transparent background") << transparentMode << uint(white);
+    QTest::newRow("opaque background") << opaqueMode << uint(blue);
+}
+
+void WmfRenderingTest::hatchesKeepTheirSpacing() {
+    QFETCH(int, mode);
+    QFETCH(uint, gap);
+    // Horizontal red hatch lines; the picture is drawn at twice its size, and the hatch
+    // keeps its spacing in device pixels as GDI's does.
+    const QByteArray file = inBox(WmfWriter()
+                                      .createPen(nullPen, 0, 0)
+                                      .selectObject(0)
+                                      .createBrush(hatched, red, 0)
+                                      .selectObject(1)
+                                      .setBkColor(blue)
+                                      .setBkMode(mode)
+                                      .rectangle(0, 0, 100, 100));
+    const QImage image = draw(file, QSize(200, 200));
+    QList<int> hatchRows;
+    for (int y = 40; y < 72; ++y) {
+        const QRgb pixel = image.pixel(100, y);
+        if (pixel == red) {
+            hatchRows.append(y);
+        } else {
+            QCOMPARE(pixel, QRgb(gap));
+        }
+    }
+    QCOMPARE(hatchRows.size(), 4);
+    QCOMPARE(hatchRows[1] - hatchRows[0], 8);
+}
+
+void WmfRenderingTest::windowMapsOntoTheTarget_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<QRectF>("target");
+    QTest::addColumn<QRect>("expected");
+
+    const QByteArray box = inBox(filledWith(red).rectangle(10, 10, 50, 40));
+    QTest::newRow("natural size") << box << QSize(100, 100) << QRectF() << QRect(10, 10, 40, 30);
+    QTest::newRow("stretched wide") << box << QSize(200, 100) << QRectF() << QRect(20, 10, 80, 30);
+    QTest::newRow("shrunk") << box << QSize(50, 50) << QRectF() << QRect(5, 5, 20, 15);
+    QTest::newRow("target inside the canvas")
+        << box << QSize(200, 200) << QRectF(50, 50, 100, 100) << QRect(60, 60, 40, 30);
+    QTest::newRow("plain file with window origin")
+        << filledWith(red)
+               .setWindowOrg(100, 100)
+               .setWindowExt(100, 100)
+               .rectangle(110, 110, 150, 140)
+               .plain()
+        << QSize(100, 100) << QRectF() << QRect(10, 10, 40, 30);
+    QTest::newRow("flipped y axis") << filledWith(red)
+                                           .setWindowOrg(0, 100)
+                                           .setWindowExt(100, -100)
+                                           .rectangle(10, 10, 50, 40)
+                                           .plain()
+                                    << QSize(100, 100) << QRectF() << QRect(10, 60, 40, 30);
+    QTest::newRow("placeable box in twips")
+        << filledWith(red).rectangle(150, 150, 750, 600).placeable(0, 0, 1500, 1500, 1440)
+        << QSize(100, 100) << QRectF() << QRect(10, 10, 40, 30);
+}
+
+void WmfRenderingTest::windowMapsOntoTheTarget() {
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, canvas);
+    QFETCH(QRectF, target);
+    QFETCH(QRect, expected);
+    const QImage image = draw(file, canvas, target);
+    QCOMPARE(inkBounds(image), expected);
+    QCOMPARE(image.pixel(expected.center()), red);
+}
+
+void WmfRenderingTest::textFollowsItsAlignment_data() {
+    QTest::addColumn<int>("align");
+    QTest::addColumn<int>("edge");
+    QTest::addColumn<QString>("which");
+    // Reference point (100, 50); "which" names the ink edge that must lie at it.
+    QTest::newRow("left top") << 0x00 << 100 << "left";
+    QTest::newRow("right") << 0x02 << 100 << "right";
+    QTest::newRow("center") << 0x06 << 100 << "centre";
+    QTest::newRow("top") << 0x00 << 50 << "top";
+    QTest::newRow("baseline") << 0x18 << 50 << "bottom";
+    QTest::newRow("bottom") << 0x08 << 50 << "below";
+}
+
+void WmfRenderingTest::textFollowsItsAlignment() {
+    QFETCH(int, align);
+    QFETCH(int, edge);
+    QFETCH(QString, which);
+    const QByteArray file =
+        withFont(20).setTextAlign(align).textOut(100, 50, "HHH").placeable(0, 0, 200, 100, 96);
+    const QRect ink = inkBounds(draw(file, QSize(200, 100)));
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(ink.height() >= 12 && ink.height() <= 18, qPrintable(QString::number(ink.height())));
+    // Side bearings and hinting move ink edges by a pixel or two.
+    const int slack = 3;
+    if (which == "left") {
+        QVERIFY(std::abs(ink.left() - edge) <= slack);
+    } else if (which == "right") {
+        QVERIFY(std::abs(ink.right() - edge) <= slack);
+    } else if (which == "centre") {
+        QVERIFY(std::abs(ink.center().x() - edge) <= slack);
+    } else if (which == "top") {
+        // The cell's top lies above the capitals by the internal leading.
+        QVERIFY(ink.top() > edge && ink.top() - edge <= 6);
+    } else if (which == "bottom") {
+        QVERIFY(std::abs(ink.bottom() + 1 - edge) <= 1);
+    } else {
+        // The cell's bottom lies below the baseline by the descent.
+        QVERIFY(ink.bottom() < edge && edge - ink.bottom() <= 8);
+    }
+}
+
+void WmfRenderingTest::textUpdatesTheCurrentPosition() {
+    const QByteArray moving = withFont(20)
+                                  .setTextAlign(0x01)
+                                  .moveTo(10, 20)
+                                  .textOut(0, 0, "HH")
+                                  .textOut(0, 0, "HH")
+                                  .createPen(0, 0, blue)
+                                  .selectObject(1)
+                                  .lineTo(150, 20)
+                                  .placeable(0, 0, 200, 100, 96);
+    const QByteArray once = withFont(20).textOut(10, 20, "HHHH").placeable(0, 0, 200, 100, 96);
+    const QImage image = draw(moving, QSize(200, 100));
+    const QRect both = inkBounds(image, QRect(0, 22, 200, 78));
+    const QRect single = inkBounds(draw(once, QSize(200, 100)));
+    QVERIFY(std::abs(both.left() - single.left()) <= 1);
+    QVERIFY(std::abs(both.right() - single.right()) <= 1);
+    // The line starts where the text ended.
+    const int lineStart = [&image] {
+        for (int x = 0; x < 200; ++x) {
+            if (image.pixel(x, 20) == blue) {
+                return x;
+            }
+        }
+        return -1;
+    }();
+    QVERIFY(std::abs(lineStart - (single.right() + 1)) <= 3);
+}
+
+void WmfRenderingTest::textRotatesByItsEscapement() {
+    const QByteArray flat = withFont(16).textOut(40, 100, "HHHHHH").placeable(0, 0, 200, 200, 96);
+    const QByteArray upright = withFont(16, 900)
+                                   .setTextAlign(0x18)
+                                   .textOut(100, 150, "HHHHHH")
+                                   .placeable(0, 0, 200, 200, 96);
+    const QRect across = inkBounds(draw(flat, QSize(200, 200)));
+    const QRect up = inkBounds(draw(upright, QSize(200, 200)));
+    QVERIFY(across.width() > 2 * across.height());
+    QVERIFY(up.height() > 2 * up.width());
+    // Turned counterclockwise about its start: the text runs upwards from (100, 150),
+    // its glyphs left of the reference point.
+    QVERIFY(up.bottom() <= 152 && up.bottom() >= 140);
+    QVERIFY(up.right() <= 101);
+}
+
+void WmfRenderingTest::textHonoursExtTextOutOptions() {
+    {
+        // ETO_OPAQUE fills its rectangle with the background colour, text or not.
+        const QByteArray file = withFont(20)
+                                    .setBkColor(green)
+                                    .extTextOut(0, 0, "", 2, QRect(0, 0, 50, 40))
+                                    .placeable(0, 0, 100, 100, 96);
+        const QImage image = draw(file, QSize(100, 100));
+        QCOMPARE(image.pixel(25, 20), green);
+        QCOMPARE(image.pixel(60, 20), white);
+    }
+    {
+        const QByteArray clipped = withFont(40)
+                                       .extTextOut(0, 0, "HHHHHHHH", 4, QRect(0, 0, 30, 100))
+                                       .placeable(0, 0, 200, 100, 96);
+        QVERIFY(inkBounds(draw(clipped, QSize(200, 100))).right() < 30);
+    }
+    {
+        const QByteArray spaced = withFont(20)
+                                      .extTextOut(10, 10, "III", 0, {}, {40, 40, 40})
+                                      .placeable(0, 0, 200, 100, 96);
+        const QByteArray plain =
+            withFont(20).extTextOut(10, 10, "III").placeable(0, 0, 200, 100, 96);
+        const QRect wide = inkBounds(draw(spaced, QSize(200, 100)));
+        const QRect narrow = inkBounds(draw(plain, QSize(200, 100)));
+        QVERIFY(std::abs(wide.width() - (80 + narrow.width() / 3)) <= 4);
+    }
+    {
+        // An opaque background fills the text cell.
+        const QByteArray file = withFont(20)
+                                    .setBkMode(opaqueMode)
+                                    .setBkColor(red)
+                                    .textOut(10, 10, "..")
+                                    .placeable(0, 0, 100, 100, 96);
+        const QImage image = draw(file, QSize(100, 100));
+        QCOMPARE(image.pixel(12, 13), red);
+        QCOMPARE(image.pixel(12, 40), white);
+    }
+}
+
+void WmfRenderingTest::textScalesWithTheTarget() {
+    const QByteArray file = withFont(20).textOut(10, 10, "HHH").placeable(0, 0, 100, 100, 96);
+    const QRect natural = inkBounds(draw(file, QSize(100, 100)));
+    const QRect doubled = inkBounds(draw(file, QSize(200, 200)));
+    const QRect wide = inkBounds(draw(file, QSize(200, 100)));
+    QVERIFY(std::abs(doubled.height() - 2 * natural.height()) <= 2);
+    QVERIFY(std::abs(doubled.width() - 2 * natural.width()) <= 4);
+    QVERIFY(std::abs(wide.height() - natural.height()) <= 1);
+    QVERIFY(std::abs(wide.width() - 2 * natural.width()) <= 4);
+}
+
+void WmfRenderingTest::restoreDcReturnsToTheSavedPosition() {
+    const QByteArray file = inBox(WmfWriter()
+                                      .createPen(0, 0, black)
+                                      .selectObject(0)
+                                      .moveTo(10, 10)
+                                      .saveDc()
+                                      .moveTo(80, 80)
+                                      .restoreDc(-1)
+                                      .lineTo(90, 10));
+    const QImage image = draw(file, QSize(100, 100));
+    QCOMPARE(image.pixel(50, 10), black);
+    QCOMPARE(image.pixel(85, 45), white);
+}
+
+QTEST_MAIN(WmfRenderingTest)
+#include "wmf_rendering_test.moc"

@@ -1,0 +1,256 @@
+#include "wmf_writer.h"
+
+#include "bmp_writer.h"
+
+namespace {
+
+QList<int> colourWords(QRgb colour) {
+    return {qRed(colour) | qGreen(colour) << 8, qBlue(colour)};
+}
+
+QList<int> ropWords(quint32 rop) {
+    return {static_cast<int>(rop & 0xFFFF), static_cast<int>(rop >> 16)};
+}
+
+QByteArray wordBytes(const QList<int>& words) {
+    QByteArray out;
+    for (int word : words) {
+        appendI16(out, word);
+    }
+    return out;
+}
+
+QByteArray padded(QByteArray bytes) {
+    if (bytes.size() % 2 != 0) {
+        bytes.append('\0');
+    }
+    return bytes;
+}
+
+} // namespace
+
+WmfWriter& WmfWriter::record(quint16 function, const QList<int>& words) {
+    return recordBytes(function, wordBytes(words));
+}
+
+WmfWriter& WmfWriter::recordBytes(quint16 function, const QByteArray& params) {
+    const QByteArray data = padded(params);
+    appendU32(body, static_cast<quint32>(3 + data.size() / 2));
+    appendU16(body, function);
+    body += data;
+    return *this;
+}
+
+WmfWriter& WmfWriter::setWindowOrg(int x, int y) {
+    return record(0x020B, {y, x});
+}
+WmfWriter& WmfWriter::setWindowExt(int width, int height) {
+    return record(0x020C, {height, width});
+}
+
+WmfWriter& WmfWriter::createPen(int style, int width, QRgb colour) {
+    return record(0x02FA, QList<int>{style, width, 0} + colourWords(colour));
+}
+
+WmfWriter& WmfWriter::createBrush(int style, QRgb colour, int hatch) {
+    return record(0x02FC, QList<int>{style} + colourWords(colour) + QList<int>{hatch});
+}
+
+WmfWriter& WmfWriter::createFont(int height, const QByteArray& face, int weight, bool italic,
+                                 bool underline, int escapement) {
+    QByteArray params = wordBytes({height, 0, escapement, escapement, weight});
+    appendU8(params, italic ? 1 : 0);
+    appendU8(params, underline ? 1 : 0);
+    appendU8(params, 0); // strike-out
+    appendU8(params, 0); // ANSI character set
+    appendU8(params, 0);
+    appendU8(params, 0);
+    appendU8(params, 0);
+    appendU8(params, 0x22); // variable pitch, swiss family
+    params += face;
+    params.append('\0');
+    return recordBytes(0x02FB, params);
+}
+
+WmfWriter& WmfWriter::createPatternBrush(const QByteArray& dib) {
+    return recordBytes(0x0142, wordBytes({5, 0}) + dib);
+}
+
+WmfWriter& WmfWriter::createPalette() {
+    return record(0x00F7, {0x300, 1, 0, 0});
+}
+WmfWriter& WmfWriter::selectObject(int index) {
+    return record(0x012D, {index});
+}
+WmfWriter& WmfWriter::deleteObject(int index) {
+    return record(0x01F0, {index});
+}
+WmfWriter& WmfWriter::setTextColor(QRgb colour) {
+    return record(0x0209, colourWords(colour));
+}
+WmfWriter& WmfWriter::setBkColor(QRgb colour) {
+    return record(0x0201, colourWords(colour));
+}
+WmfWriter& WmfWriter::setBkMode(int mode) {
+    return record(0x0102, {mode});
+}
+WmfWriter& WmfWriter::setTextAlign(int align) {
+    return record(0x012E, {align});
+}
+WmfWriter& WmfWriter::setPolyFillMode(int mode) {
+    return record(0x0106, {mode});
+}
+
+WmfWriter& WmfWriter::rectangle(int left, int top, int right, int bottom) {
+    return record(0x041B, {bottom, right, top, left});
+}
+
+WmfWriter& WmfWriter::roundRect(int left, int top, int right, int bottom, int cornerWidth,
+                                int cornerHeight) {
+    return record(0x061C, {cornerHeight, cornerWidth, bottom, right, top, left});
+}
+
+WmfWriter& WmfWriter::ellipse(int left, int top, int right, int bottom) {
+    return record(0x0418, {bottom, right, top, left});
+}
+
+WmfWriter& WmfWriter::arc(quint16 function, int left, int top, int right, int bottom, QPoint start,
+                          QPoint end) {
+    return record(function, {end.y(), end.x(), start.y(), start.x(), bottom, right, top, left});
+}
+
+namespace {
+
+QList<int> pointWords(const QList<QPoint>& points) {
+    QList<int> words;
+    for (const QPoint& point : points) {
+        words << point.x() << point.y();
+    }
+    return words;
+}
+
+} // namespace
+
+WmfWriter& WmfWriter::polygon(const QList<QPoint>& points) {
+    return record(0x0324, QList<int>{static_cast<int>(points.size())} + pointWords(points));
+}
+
+WmfWriter& WmfWriter::polyline(const QList<QPoint>& points) {
+    return record(0x0325, QList<int>{static_cast<int>(points.size())} + pointWords(points));
+}
+
+WmfWriter& WmfWriter::polyPolygon(const QList<QList<QPoint>>& polygons) {
+    QList<int> words{static_cast<int>(polygons.size())};
+    for (const auto& points : polygons) {
+        words << static_cast<int>(points.size());
+    }
+    for (const auto& points : polygons) {
+        words += pointWords(points);
+    }
+    return record(0x0538, words);
+}
+
+WmfWriter& WmfWriter::moveTo(int x, int y) {
+    return record(0x0214, {y, x});
+}
+WmfWriter& WmfWriter::lineTo(int x, int y) {
+    return record(0x0213, {y, x});
+}
+
+WmfWriter& WmfWriter::textOut(int x, int y, const QByteArray& text) {
+    return recordBytes(0x0521, wordBytes({static_cast<int>(text.size())}) + padded(text) +
+                                   wordBytes({y, x}));
+}
+
+WmfWriter& WmfWriter::extTextOut(int x, int y, const QByteArray& text, int options, QRect rect,
+                                 const QList<int>& advances) {
+    QByteArray params = wordBytes({y, x, static_cast<int>(text.size()), options});
+    if (options & 6) {
+        params += wordBytes(
+            {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()});
+    }
+    params += padded(text);
+    params += wordBytes(advances);
+    return recordBytes(0x0A32, params);
+}
+
+WmfWriter& WmfWriter::saveDc() {
+    return record(0x001E, {});
+}
+WmfWriter& WmfWriter::restoreDc(int level) {
+    return record(0x0127, {level});
+}
+
+WmfWriter& WmfWriter::stretchDib(QRect destination, QRect source, const QByteArray& dib,
+                                 quint32 rop) {
+    const QList<int> words = ropWords(rop) + QList<int>{0,
+                                                        source.height(),
+                                                        source.width(),
+                                                        source.y(),
+                                                        source.x(),
+                                                        destination.height(),
+                                                        destination.width(),
+                                                        destination.y(),
+                                                        destination.x()};
+    return recordBytes(0x0F43, wordBytes(words) + dib);
+}
+
+WmfWriter& WmfWriter::dibStretchBlt(QRect destination, QRect source, const QByteArray& dib,
+                                    quint32 rop) {
+    const QList<int> words =
+        ropWords(rop) + QList<int>{source.height(), source.width(),       source.y(),
+                                   source.x(),      destination.height(), destination.width(),
+                                   destination.y(), destination.x()};
+    return recordBytes(0x0B41, wordBytes(words) + dib);
+}
+
+WmfWriter& WmfWriter::dibBitBlt(QPoint destination, QRect source, const QByteArray& dib,
+                                quint32 rop) {
+    const QList<int> words =
+        ropWords(rop) + QList<int>{source.y(),     source.x(),      source.height(),
+                                   source.width(), destination.y(), destination.x()};
+    return recordBytes(0x0940, wordBytes(words) + dib);
+}
+
+WmfWriter& WmfWriter::patBlt(QRect destination, quint32 rop) {
+    return record(0x061D, ropWords(rop) + QList<int>{destination.height(), destination.width(),
+                                                     destination.y(), destination.x()});
+}
+
+QByteArray wmfHeader(const QByteArray& records) {
+    QByteArray out;
+    appendU16(out, 1);
+    appendU16(out, 9);
+    appendU16(out, 0x0300);
+    appendU32(out, static_cast<quint32>(9 + records.size() / 2));
+    appendU16(out, 16);
+    appendU32(out, 0);
+    appendU16(out, 0);
+    return out;
+}
+
+QByteArray WmfWriter::plain() const {
+    QByteArray records = body;
+    appendU32(records, 3);
+    appendU16(records, 0);
+    return wmfHeader(records) + records;
+}
+
+QByteArray WmfWriter::placeable(int left, int top, int right, int bottom, int unitsPerInch) const {
+    QByteArray header;
+    appendU32(header, 0x9AC6CDD7);
+    appendU16(header, 0);
+    appendI16(header, left);
+    appendI16(header, top);
+    appendI16(header, right);
+    appendI16(header, bottom);
+    appendU16(header, static_cast<unsigned>(unitsPerInch));
+    appendU32(header, 0);
+    unsigned checksum = 0;
+    for (int i = 0; i < header.size(); i += 2) {
+        checksum ^= static_cast<unsigned char>(header[i]) |
+                    static_cast<unsigned>(static_cast<unsigned char>(header[i + 1])) << 8;
+    }
+    appendU16(header, checksum);
+    return header + plain();
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Builds metafiles record by record for the metafile tests. Coordinates and sizes are
+// given in the natural order (x before y, left top right bottom); the writer stores them
+// in the reversed order the records use.
+
+#include <QByteArray>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
+
+class WmfWriter {
+public:
+    // A record with the given parameter words, as stored.
+    WmfWriter& record(quint16 function, const QList<int>& words);
+    // A record with raw parameter bytes (padded to a whole word).
+    WmfWriter& recordBytes(quint16 function, const QByteArray& params);
+
+    WmfWriter& setWindowOrg(int x, int y);
+    WmfWriter& setWindowExt(int width, int height);
+    WmfWriter& createPen(int style, int width, QRgb colour);
+    WmfWriter& createBrush(int style, QRgb colour, int hatch = 0);
+    WmfWriter& createFont(int height, const QByteArray& face, int weight = 400, bool italic = false,
+                          bool underline = false, int escapement = 0);
+    WmfWriter& createPatternBrush(const QByteArray& dib);
+    WmfWriter& createPalette();
+    WmfWriter& selectObject(int index);
+    WmfWriter& deleteObject(int index);
+    WmfWriter& setTextColor(QRgb colour);
+    WmfWriter& setBkColor(QRgb colour);
+    WmfWriter& setBkMode(int mode);
+    WmfWriter& setTextAlign(int align);
+    WmfWriter& setPolyFillMode(int mode);
+    WmfWriter& rectangle(int left, int top, int right, int bottom);
+    WmfWriter& roundRect(int left, int top, int right, int bottom, int cornerWidth,
+                         int cornerHeight);
+    WmfWriter& ellipse(int left, int top, int right, int bottom);
+    WmfWriter& arc(quint16 function, int left, int top, int right, int bottom, QPoint start,
+                   QPoint end);
+    WmfWriter& polygon(const QList<QPoint>& points);
+    WmfWriter& polyline(const QList<QPoint>& points);
+    WmfWriter& polyPolygon(const QList<QList<QPoint>>& polygons);
+    WmfWriter& moveTo(int x, int y);
+    WmfWriter& lineTo(int x, int y);
+    WmfWriter& textOut(int x, int y, const QByteArray& text);
+    // options: ETO_OPAQUE 2, ETO_CLIPPED 4; the rectangle is written when either is set.
+    WmfWriter& extTextOut(int x, int y, const QByteArray& text, int options = 0, QRect rect = {},
+                          const QList<int>& advances = {});
+    WmfWriter& saveDc();
+    WmfWriter& restoreDc(int level);
+    WmfWriter& stretchDib(QRect destination, QRect source, const QByteArray& dib,
+                          quint32 rop = 0x00CC0020);
+    WmfWriter& dibStretchBlt(QRect destination, QRect source, const QByteArray& dib,
+                             quint32 rop = 0x00CC0020);
+    WmfWriter& dibBitBlt(QPoint destination, QRect source, const QByteArray& dib,
+                         quint32 rop = 0x00CC0020);
+    WmfWriter& patBlt(QRect destination, quint32 rop);
+
+    // The records after the standard header and followed by the end-of-file record.
+    QByteArray plain() const;
+    // The same behind a placeable header with that bounding box and units per inch.
+    QByteArray placeable(int left, int top, int right, int bottom, int unitsPerInch) const;
+    // The records alone, with no end-of-file record.
+    const QByteArray& records() const { return body; }
+
+private:
+    QByteArray body;
+};
+
+// The metafile header of 9 words (type 1) for the given records.
+QByteArray wmfHeader(const QByteArray& records);
