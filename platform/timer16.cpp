@@ -31,7 +31,9 @@ void Timer16::restart() {
         return;
     }
     // QObject::startTimer reports a failure as 0, unlike QTimer, which would look active.
-    timerId = startTimer(intervalMs, Qt::CoarseTimer);
+    // A precise timer keeps a one-second clock from showing a second twice and skipping
+    // the next, which the slack of a coarse timer allows.
+    timerId = startTimer(intervalMs, Qt::PreciseTimer);
     if (timerId == 0) {
         throw TimerUnavailable();
     }

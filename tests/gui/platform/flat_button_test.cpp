@@ -247,6 +247,21 @@ private slots:
         QCOMPARE(image.pixel(36, 27), QColor(Qt::red).rgb());
     }
 
+    void atTwiceThePixelRatioThePictureKeepsHardEdges() {
+        FlatButton* button = fixture->button;
+        button->setBitmap(picture(QSize(16, 16), Qt::red));
+        fixture->hover();
+        QImage image(button->size() * 2, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(2);
+        image.fill(background);
+        button->render(&image);
+        // The transparent corner pixel at 22, 12 covers device pixels 44..45, 24..25;
+        // its red neighbour starts at 46 with no blend between them.
+        QCOMPARE(image.pixel(45, 24), background.rgb());
+        QCOMPARE(image.pixel(46, 24), QColor(Qt::red).rgb());
+        QCOMPARE(image.pixel(47, 25), QColor(Qt::red).rgb());
+    }
+
     void theShadedCopyMapsBrightnessToFourShades_data() {
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<QString>("shade");
