@@ -7,6 +7,7 @@
 // value (or adding the key at the end of its section, or the section at the end of the file)
 // and keeping every other byte; new lines end with CR LF.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -56,6 +56,12 @@ Line lineAt(std::string_view content, std::size_t begin) {
     return {begin, end, next};
 }
 
+// The start of the line after the one holding pos.
+std::size_t nextLine(std::string_view content, std::size_t pos) {
+    const void* lf = std::memchr(content.data() + pos, '\n', content.size() - pos);
+    return lf != nullptr ? offsetOf(content, lf) + 1 : content.size();
+}
+
 bool endsWithLineFeed(std::string_view content, const Line& line) {
     return line.next > line.begin && content[line.next - 1] == '\n';
 }
@@ -90,9 +96,14 @@ LineMeaning meaningOf(std::string_view content, const Line& line) {
     return {LineKind::key, text.substr(0, at), line.begin + at + 1};
 }
 
-// The start of the next section line at or after from (a line start). Searching for "[" skips
-// the lines of other sections without looking at each of them.
-std::optional<std::size_t> nextSectionLine(std::string_view content, std::size_t from) {
+struct SectionLine {
+    std::size_t begin;
+    std::size_t bracket;
+};
+
+// The next section line at or after from (a line start). Searching for "[" skips the lines of
+// other sections without looking at each of them.
+std::optional<SectionLine> nextSectionLine(std::string_view content, std::size_t from) {
     std::size_t searchFrom = from;
     while (searchFrom < content.size()) {
         const void* hit =
@@ -106,11 +117,26 @@ std::optional<std::size_t> nextSectionLine(std::string_view content, std::size_t
             --lineBegin;
         }
         if (lineBegin == 0 || content[lineBegin - 1] == '\n') {
-            return lineBegin;
+            return SectionLine{lineBegin, bracket};
         }
         searchFrom = bracket + 1;
     }
     return std::nullopt;
+}
+
+// Whether the name that begins at pos (a section's after its "[", or a key's at its line start)
+// certainly differs from wanted. The first characters alone settle most lines of other
+// sections and keys; when they do not, the line is parsed in full.
+bool certainlyDiffers(std::string_view content, std::size_t pos, std::string_view wanted) {
+    while (pos < content.size() && content[pos] != '\n' && isNameBlank(content[pos])) {
+        ++pos;
+    }
+    for (std::size_t i = 0; i < wanted.size(); ++i, ++pos) {
+        if (pos >= content.size() || foldedNameChar(content[pos]) != foldedNameChar(wanted[i])) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string sanitisedValue(std::string_view value) {
@@ -177,23 +203,33 @@ std::optional<std::string_view>
 findProfileValue(std::string_view content, const ProfileName& section, const ProfileName& key) {
     std::size_t from = 0;
     for (;;) {
-        const std::optional<std::size_t> sectionBegin = nextSectionLine(content, from);
-        if (!sectionBegin) {
+        const std::optional<SectionLine> sectionLine = nextSectionLine(content, from);
+        if (!sectionLine) {
             return std::nullopt;
         }
-        const Line header = lineAt(content, *sectionBegin);
+        if (certainlyDiffers(content, sectionLine->bracket + 1, section.view())) {
+            from = sectionLine->bracket + 1;
+            continue;
+        }
+        const Line header = lineAt(content, sectionLine->begin);
         std::size_t pos = header.next;
         if (section.matches(meaningOf(content, header).name)) {
             while (pos < content.size()) {
-                const Line line = lineAt(content, pos);
-                const LineMeaning meaning = meaningOf(content, line);
-                if (meaning.kind == LineKind::section) {
+                std::size_t first = pos;
+                while (first < content.size() && isBlank(content[first])) {
+                    ++first;
+                }
+                if (first < content.size() && content[first] == '[') {
                     break;
                 }
-                if (meaning.kind == LineKind::key && key.matches(meaning.name)) {
-                    return content.substr(meaning.valueBegin, line.end - meaning.valueBegin);
+                if (!certainlyDiffers(content, first, key.view())) {
+                    const Line line = lineAt(content, pos);
+                    const LineMeaning meaning = meaningOf(content, line);
+                    if (meaning.kind == LineKind::key && key.matches(meaning.name)) {
+                        return content.substr(meaning.valueBegin, line.end - meaning.valueBegin);
+                    }
                 }
-                pos = line.next;
+                pos = nextLine(content, first);
             }
         }
         from = pos;
