@@ -1,42 +1,14 @@
-// Metafiles drawn by the player: figures, brushes, pens and bitmaps at known places,
-// the window mapped onto targets of other sizes, and text placed by its alignment.
+// Metafile figures, brushes, pens and bitmaps drawn by the player at known places, and
+// the logical window mapped onto targets of other sizes.
 
 #include "bmp_writer.h"
-#include "pictures/picture_loader.h"
-#include "render_helpers.h"
-#include "wmf_writer.h"
+#include "wmf_test_records.h"
 
 #include <QTest>
 
+using namespace wmf_test;
+
 namespace {
-
-constexpr QRgb red = 0xFFFF0000;
-constexpr QRgb green = 0xFF00FF00;
-constexpr QRgb blue = 0xFF0000FF;
-constexpr QRgb white = 0xFFFFFFFF;
-constexpr QRgb black = 0xFF000000;
-
-constexpr int nullPen = 5;
-constexpr int hatched = 2;
-constexpr int transparentMode = 1;
-constexpr int opaqueMode = 2;
-
-// A 100 x 100 picture at 96 units per inch: one logical unit to a pixel.
-QByteArray inBox(const WmfWriter& records) {
-    return records.placeable(0, 0, 100, 100, 96);
-}
-
-// Records that select a null pen and a solid brush of the given colour.
-WmfWriter filledWith(QRgb colour) {
-    WmfWriter writer;
-    writer.createPen(nullPen, 0, 0).selectObject(0).createBrush(0, colour).selectObject(1);
-    return writer;
-}
-
-QImage draw(const QByteArray& file, QSize canvas, QRectF target = {}) {
-    const auto graphic = decodePicture(PictureKind::Metafile, file);
-    return render(*graphic, canvas, target);
-}
 
 QImage quadrants(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -50,20 +22,9 @@ QImage quadrants(int width, int height) {
     return image;
 }
 
-// Text records behind an Arial font of the given character height and black text on a
-// transparent background.
-WmfWriter withFont(int height, int escapement = 0) {
-    WmfWriter writer;
-    writer.createFont(-height, "Arial", 400, false, false, escapement)
-        .selectObject(0)
-        .setTextColor(black)
-        .setBkMode(transparentMode);
-    return writer;
-}
-
 } // namespace
 
-class WmfRenderingTest : public QObject {
+class WmfFigureRenderingTest : public QObject {
     Q_OBJECT
 private slots:
     void figuresLandInPlace_data();
@@ -74,16 +35,10 @@ private slots:
     void hatchesKeepTheirSpacing();
     void windowMapsOntoTheTarget_data();
     void windowMapsOntoTheTarget();
-    void textFollowsItsAlignment_data();
-    void textFollowsItsAlignment();
-    void textUpdatesTheCurrentPosition();
-    void textRotatesByItsEscapement();
-    void textHonoursExtTextOutOptions();
-    void textScalesWithTheTarget();
     void restoreDcReturnsToTheSavedPosition();
 };
 
-void WmfRenderingTest::figuresLandInPlace_data() {
+void WmfFigureRenderingTest::figuresLandInPlace_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QList<QPoint>>("points");
     QTest::addColumn<QList<uint>>("colours");
@@ -189,7 +144,7 @@ void WmfRenderingTest::figuresLandInPlace_data() {
         << QList<QPoint>{{25, 50}, {75, 50}} << QList<uint>{black, green};
 }
 
-void WmfRenderingTest::figuresLandInPlace() {
+void WmfFigureRenderingTest::figuresLandInPlace() {
     QFETCH(QByteArray, file);
     QFETCH(QList<QPoint>, points);
     QFETCH(QList<uint>, colours);
@@ -204,7 +159,7 @@ void WmfRenderingTest::figuresLandInPlace() {
     }
 }
 
-void WmfRenderingTest::hatchesRunTheirWay_data() {
+void WmfFigureRenderingTest::hatchesRunTheirWay_data() {
     QTest::addColumn<int>("hatch");
     QTest::addColumn<QList<QPoint>>("directions");
     QTest::newRow("horizontal") << 0 << QList<QPoint>{{1, 0}};
@@ -215,7 +170,7 @@ void WmfRenderingTest::hatchesRunTheirWay_data() {
     QTest::newRow("diagonal cross") << 5 << QList<QPoint>{{1, 1}, {1, -1}};
 }
 
-void WmfRenderingTest::hatchesRunTheirWay() {
+void WmfFigureRenderingTest::hatchesRunTheirWay() {
     QFETCH(int, hatch);
     QFETCH(QList<QPoint>, directions);
     const QByteArray file = inBox(WmfWriter()
@@ -244,14 +199,14 @@ void WmfRenderingTest::hatchesRunTheirWay() {
     }
 }
 
-void WmfRenderingTest::hatchesKeepTheirSpacing_data() {
+void WmfFigureRenderingTest::hatchesKeepTheirSpacing_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<uint>("gap");
     QTest::newRow("transparent background") << transparentMode << uint(white);
     QTest::newRow("opaque background") << opaqueMode << uint(blue);
 }
 
-void WmfRenderingTest::hatchesKeepTheirSpacing() {
+void WmfFigureRenderingTest::hatchesKeepTheirSpacing() {
     QFETCH(int, mode);
     QFETCH(uint, gap);
     // Horizontal red hatch lines; the picture is drawn at twice its size, and the hatch
@@ -278,7 +233,7 @@ void WmfRenderingTest::hatchesKeepTheirSpacing() {
     QCOMPARE(hatchRows[1] - hatchRows[0], 8);
 }
 
-void WmfRenderingTest::windowMapsOntoTheTarget_data() {
+void WmfFigureRenderingTest::windowMapsOntoTheTarget_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QSize>("canvas");
     QTest::addColumn<QRectF>("target");
@@ -303,12 +258,15 @@ void WmfRenderingTest::windowMapsOntoTheTarget_data() {
                                            .rectangle(10, 10, 50, 40)
                                            .plain()
                                     << QSize(100, 100) << QRectF() << QRect(10, 60, 40, 30);
+    QTest::newRow("figures beyond the window are cut off")
+        << inBox(filledWith(red).rectangle(-50, -50, 150, 150)) << QSize(200, 200)
+        << QRectF(50, 50, 100, 100) << QRect(50, 50, 100, 100);
     QTest::newRow("placeable box in twips")
         << filledWith(red).rectangle(150, 150, 750, 600).placeable(0, 0, 1500, 1500, 1440)
         << QSize(100, 100) << QRectF() << QRect(10, 10, 40, 30);
 }
 
-void WmfRenderingTest::windowMapsOntoTheTarget() {
+void WmfFigureRenderingTest::windowMapsOntoTheTarget() {
     QFETCH(QByteArray, file);
     QFETCH(QSize, canvas);
     QFETCH(QRectF, target);
@@ -318,143 +276,7 @@ void WmfRenderingTest::windowMapsOntoTheTarget() {
     QCOMPARE(image.pixel(expected.center()), red);
 }
 
-void WmfRenderingTest::textFollowsItsAlignment_data() {
-    QTest::addColumn<int>("align");
-    QTest::addColumn<int>("edge");
-    QTest::addColumn<QString>("which");
-    // Reference point (100, 50); "which" names the ink edge that must lie at it.
-    QTest::newRow("left top") << 0x00 << 100 << "left";
-    QTest::newRow("right") << 0x02 << 100 << "right";
-    QTest::newRow("center") << 0x06 << 100 << "centre";
-    QTest::newRow("top") << 0x00 << 50 << "top";
-    QTest::newRow("baseline") << 0x18 << 50 << "bottom";
-    QTest::newRow("bottom") << 0x08 << 50 << "below";
-}
-
-void WmfRenderingTest::textFollowsItsAlignment() {
-    QFETCH(int, align);
-    QFETCH(int, edge);
-    QFETCH(QString, which);
-    const QByteArray file =
-        withFont(20).setTextAlign(align).textOut(100, 50, "HHH").placeable(0, 0, 200, 100, 96);
-    const QRect ink = inkBounds(draw(file, QSize(200, 100)));
-    QVERIFY(!ink.isEmpty());
-    QVERIFY2(ink.height() >= 12 && ink.height() <= 18, qPrintable(QString::number(ink.height())));
-    // Side bearings and hinting move ink edges by a pixel or two.
-    const int slack = 3;
-    if (which == "left") {
-        QVERIFY(std::abs(ink.left() - edge) <= slack);
-    } else if (which == "right") {
-        QVERIFY(std::abs(ink.right() - edge) <= slack);
-    } else if (which == "centre") {
-        QVERIFY(std::abs(ink.center().x() - edge) <= slack);
-    } else if (which == "top") {
-        // The cell's top lies above the capitals by the internal leading.
-        QVERIFY(ink.top() > edge && ink.top() - edge <= 6);
-    } else if (which == "bottom") {
-        QVERIFY(std::abs(ink.bottom() + 1 - edge) <= 1);
-    } else {
-        // The cell's bottom lies below the baseline by the descent.
-        QVERIFY(ink.bottom() < edge && edge - ink.bottom() <= 8);
-    }
-}
-
-void WmfRenderingTest::textUpdatesTheCurrentPosition() {
-    const QByteArray moving = withFont(20)
-                                  .setTextAlign(0x01)
-                                  .moveTo(10, 20)
-                                  .textOut(0, 0, "HH")
-                                  .textOut(0, 0, "HH")
-                                  .createPen(0, 0, blue)
-                                  .selectObject(1)
-                                  .lineTo(150, 20)
-                                  .placeable(0, 0, 200, 100, 96);
-    const QByteArray once = withFont(20).textOut(10, 20, "HHHH").placeable(0, 0, 200, 100, 96);
-    const QImage image = draw(moving, QSize(200, 100));
-    const QRect both = inkBounds(image, QRect(0, 22, 200, 78));
-    const QRect single = inkBounds(draw(once, QSize(200, 100)));
-    QVERIFY(std::abs(both.left() - single.left()) <= 1);
-    QVERIFY(std::abs(both.right() - single.right()) <= 1);
-    // The line starts where the text ended.
-    const int lineStart = [&image] {
-        for (int x = 0; x < 200; ++x) {
-            if (image.pixel(x, 20) == blue) {
-                return x;
-            }
-        }
-        return -1;
-    }();
-    QVERIFY(std::abs(lineStart - (single.right() + 1)) <= 3);
-}
-
-void WmfRenderingTest::textRotatesByItsEscapement() {
-    const QByteArray flat = withFont(16).textOut(40, 100, "HHHHHH").placeable(0, 0, 200, 200, 96);
-    const QByteArray upright = withFont(16, 900)
-                                   .setTextAlign(0x18)
-                                   .textOut(100, 150, "HHHHHH")
-                                   .placeable(0, 0, 200, 200, 96);
-    const QRect across = inkBounds(draw(flat, QSize(200, 200)));
-    const QRect up = inkBounds(draw(upright, QSize(200, 200)));
-    QVERIFY(across.width() > 2 * across.height());
-    QVERIFY(up.height() > 2 * up.width());
-    // Turned counterclockwise about its start: the text runs upwards from (100, 150),
-    // its glyphs left of the reference point.
-    QVERIFY(up.bottom() <= 152 && up.bottom() >= 140);
-    QVERIFY(up.right() <= 101);
-}
-
-void WmfRenderingTest::textHonoursExtTextOutOptions() {
-    {
-        // ETO_OPAQUE fills its rectangle with the background colour, text or not.
-        const QByteArray file = withFont(20)
-                                    .setBkColor(green)
-                                    .extTextOut(0, 0, "", 2, QRect(0, 0, 50, 40))
-                                    .placeable(0, 0, 100, 100, 96);
-        const QImage image = draw(file, QSize(100, 100));
-        QCOMPARE(image.pixel(25, 20), green);
-        QCOMPARE(image.pixel(60, 20), white);
-    }
-    {
-        const QByteArray clipped = withFont(40)
-                                       .extTextOut(0, 0, "HHHHHHHH", 4, QRect(0, 0, 30, 100))
-                                       .placeable(0, 0, 200, 100, 96);
-        QVERIFY(inkBounds(draw(clipped, QSize(200, 100))).right() < 30);
-    }
-    {
-        const QByteArray spaced = withFont(20)
-                                      .extTextOut(10, 10, "III", 0, {}, {40, 40, 40})
-                                      .placeable(0, 0, 200, 100, 96);
-        const QByteArray plain =
-            withFont(20).extTextOut(10, 10, "III").placeable(0, 0, 200, 100, 96);
-        const QRect wide = inkBounds(draw(spaced, QSize(200, 100)));
-        const QRect narrow = inkBounds(draw(plain, QSize(200, 100)));
-        QVERIFY(std::abs(wide.width() - (80 + narrow.width() / 3)) <= 4);
-    }
-    {
-        // An opaque background fills the text cell.
-        const QByteArray file = withFont(20)
-                                    .setBkMode(opaqueMode)
-                                    .setBkColor(red)
-                                    .textOut(10, 10, "..")
-                                    .placeable(0, 0, 100, 100, 96);
-        const QImage image = draw(file, QSize(100, 100));
-        QCOMPARE(image.pixel(12, 13), red);
-        QCOMPARE(image.pixel(12, 40), white);
-    }
-}
-
-void WmfRenderingTest::textScalesWithTheTarget() {
-    const QByteArray file = withFont(20).textOut(10, 10, "HHH").placeable(0, 0, 100, 100, 96);
-    const QRect natural = inkBounds(draw(file, QSize(100, 100)));
-    const QRect doubled = inkBounds(draw(file, QSize(200, 200)));
-    const QRect wide = inkBounds(draw(file, QSize(200, 100)));
-    QVERIFY(std::abs(doubled.height() - 2 * natural.height()) <= 2);
-    QVERIFY(std::abs(doubled.width() - 2 * natural.width()) <= 4);
-    QVERIFY(std::abs(wide.height() - natural.height()) <= 1);
-    QVERIFY(std::abs(wide.width() - 2 * natural.width()) <= 4);
-}
-
-void WmfRenderingTest::restoreDcReturnsToTheSavedPosition() {
+void WmfFigureRenderingTest::restoreDcReturnsToTheSavedPosition() {
     const QByteArray file = inBox(WmfWriter()
                                       .createPen(0, 0, black)
                                       .selectObject(0)
@@ -468,5 +290,5 @@ void WmfRenderingTest::restoreDcReturnsToTheSavedPosition() {
     QCOMPARE(image.pixel(85, 45), white);
 }
 
-QTEST_MAIN(WmfRenderingTest)
-#include "wmf_rendering_test.moc"
+QTEST_MAIN(WmfFigureRenderingTest)
+#include "wmf_figure_rendering_test.moc"

@@ -1,0 +1,158 @@
+// Metafile text drawn by the player: placed by its alignment and the current position,
+// turned by its escapement, clipped, spaced and scaled as the records ask.
+
+#include "wmf_test_records.h"
+
+#include <QTest>
+
+using namespace wmf_test;
+
+class WmfTextRenderingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void textFollowsItsAlignment_data();
+    void textFollowsItsAlignment();
+    void textUpdatesTheCurrentPosition();
+    void textRotatesByItsEscapement();
+    void textHonoursExtTextOutOptions();
+    void textScalesWithTheTarget();
+};
+
+void WmfTextRenderingTest::textFollowsItsAlignment_data() {
+    QTest::addColumn<int>("align");
+    QTest::addColumn<int>("edge");
+    QTest::addColumn<QString>("which");
+    // Reference point (100, 50); "which" names the ink edge that must lie at it.
+    QTest::newRow("left top") << 0x00 << 100 << "left";
+    QTest::newRow("right") << 0x02 << 100 << "right";
+    QTest::newRow("center") << 0x06 << 100 << "centre";
+    QTest::newRow("top") << 0x00 << 50 << "top";
+    QTest::newRow("baseline") << 0x18 << 50 << "bottom";
+    QTest::newRow("bottom") << 0x08 << 50 << "below";
+}
+
+void WmfTextRenderingTest::textFollowsItsAlignment() {
+    QFETCH(int, align);
+    QFETCH(int, edge);
+    QFETCH(QString, which);
+    const QByteArray file =
+        withFont(20).setTextAlign(align).textOut(100, 50, "HHH").placeable(0, 0, 200, 100, 96);
+    const QRect ink = inkBounds(draw(file, QSize(200, 100)));
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(ink.height() >= 12 && ink.height() <= 18, qPrintable(QString::number(ink.height())));
+    // Side bearings and hinting move ink edges by a pixel or two.
+    const int slack = 3;
+    if (which == "left") {
+        QVERIFY(std::abs(ink.left() - edge) <= slack);
+    } else if (which == "right") {
+        QVERIFY(std::abs(ink.right() - edge) <= slack);
+    } else if (which == "centre") {
+        QVERIFY(std::abs(ink.center().x() - edge) <= slack);
+    } else if (which == "top") {
+        // The cell's top lies above the capitals by the internal leading.
+        QVERIFY(ink.top() > edge && ink.top() - edge <= 6);
+    } else if (which == "bottom") {
+        QVERIFY(std::abs(ink.bottom() + 1 - edge) <= 1);
+    } else {
+        // The cell's bottom lies below the baseline by the descent.
+        QVERIFY(ink.bottom() < edge && edge - ink.bottom() <= 8);
+    }
+}
+
+void WmfTextRenderingTest::textUpdatesTheCurrentPosition() {
+    const QByteArray moving = withFont(20)
+                                  .setTextAlign(0x01)
+                                  .moveTo(10, 20)
+                                  .textOut(0, 0, "HH")
+                                  .textOut(0, 0, "HH")
+                                  .createPen(0, 0, blue)
+                                  .selectObject(1)
+                                  .lineTo(150, 20)
+                                  .placeable(0, 0, 200, 100, 96);
+    const QByteArray once = withFont(20).textOut(10, 20, "HHHH").placeable(0, 0, 200, 100, 96);
+    const QImage image = draw(moving, QSize(200, 100));
+    const QRect both = inkBounds(image, QRect(0, 22, 200, 78));
+    const QRect single = inkBounds(draw(once, QSize(200, 100)));
+    QVERIFY(std::abs(both.left() - single.left()) <= 1);
+    QVERIFY(std::abs(both.right() - single.right()) <= 1);
+    // The line starts where the text ended.
+    const int lineStart = [&image] {
+        for (int x = 0; x < 200; ++x) {
+            if (image.pixel(x, 20) == blue) {
+                return x;
+            }
+        }
+        return -1;
+    }();
+    QVERIFY(std::abs(lineStart - (single.right() + 1)) <= 3);
+}
+
+void WmfTextRenderingTest::textRotatesByItsEscapement() {
+    const QByteArray flat = withFont(16).textOut(40, 100, "HHHHHH").placeable(0, 0, 200, 200, 96);
+    const QByteArray upright = withFont(16, 900)
+                                   .setTextAlign(0x18)
+                                   .textOut(100, 150, "HHHHHH")
+                                   .placeable(0, 0, 200, 200, 96);
+    const QRect across = inkBounds(draw(flat, QSize(200, 200)));
+    const QRect up = inkBounds(draw(upright, QSize(200, 200)));
+    QVERIFY(across.width() > 2 * across.height());
+    QVERIFY(up.height() > 2 * up.width());
+    // Turned counterclockwise about its start: the text runs upwards from (100, 150),
+    // its glyphs left of the reference point.
+    QVERIFY(up.bottom() <= 152 && up.bottom() >= 140);
+    QVERIFY(up.right() <= 101);
+}
+
+void WmfTextRenderingTest::textHonoursExtTextOutOptions() {
+    {
+        // ETO_OPAQUE fills its rectangle with the background colour, text or not.
+        const QByteArray file = withFont(20)
+                                    .setBkColor(green)
+                                    .extTextOut(0, 0, "", 2, QRect(0, 0, 50, 40))
+                                    .placeable(0, 0, 100, 100, 96);
+        const QImage image = draw(file, QSize(100, 100));
+        QCOMPARE(image.pixel(25, 20), green);
+        QCOMPARE(image.pixel(60, 20), white);
+    }
+    {
+        const QByteArray clipped = withFont(40)
+                                       .extTextOut(0, 0, "HHHHHHHH", 4, QRect(0, 0, 30, 100))
+                                       .placeable(0, 0, 200, 100, 96);
+        QVERIFY(inkBounds(draw(clipped, QSize(200, 100))).right() < 30);
+    }
+    {
+        const QByteArray spaced = withFont(20)
+                                      .extTextOut(10, 10, "III", 0, {}, {40, 40, 40})
+                                      .placeable(0, 0, 200, 100, 96);
+        const QByteArray plain =
+            withFont(20).extTextOut(10, 10, "III").placeable(0, 0, 200, 100, 96);
+        const QRect wide = inkBounds(draw(spaced, QSize(200, 100)));
+        const QRect narrow = inkBounds(draw(plain, QSize(200, 100)));
+        QVERIFY(std::abs(wide.width() - (80 + narrow.width() / 3)) <= 4);
+    }
+    {
+        // An opaque background fills the text cell.
+        const QByteArray file = withFont(20)
+                                    .setBkMode(opaqueMode)
+                                    .setBkColor(red)
+                                    .textOut(10, 10, "..")
+                                    .placeable(0, 0, 100, 100, 96);
+        const QImage image = draw(file, QSize(100, 100));
+        QCOMPARE(image.pixel(12, 13), red);
+        QCOMPARE(image.pixel(12, 40), white);
+    }
+}
+
+void WmfTextRenderingTest::textScalesWithTheTarget() {
+    const QByteArray file = withFont(20).textOut(10, 10, "HHH").placeable(0, 0, 100, 100, 96);
+    const QRect natural = inkBounds(draw(file, QSize(100, 100)));
+    const QRect doubled = inkBounds(draw(file, QSize(200, 200)));
+    const QRect wide = inkBounds(draw(file, QSize(200, 100)));
+    QVERIFY(std::abs(doubled.height() - 2 * natural.height()) <= 2);
+    QVERIFY(std::abs(doubled.width() - 2 * natural.width()) <= 4);
+    QVERIFY(std::abs(wide.height() - natural.height()) <= 1);
+    QVERIFY(std::abs(wide.width() - 2 * natural.width()) <= 4);
+}
+
+QTEST_MAIN(WmfTextRenderingTest)
+#include "wmf_text_rendering_test.moc"
