@@ -1,0 +1,54 @@
+#pragma once
+// The options dialog: the ticker speed, which panes are shown, the picture list and the
+// picture placement. Its handlers touch only its own controls; the main window's
+// btnOptionsClick (options_flow.cpp) fills it from the running program, shows it, and applies
+// and stores its contents when it closes with OK.
+
+#include "platform/modal_form.h"
+#include "ui_Optdlg.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QFileDialog;
+
+class TfrmOptions : public ModalForm, public Ui::frmOptions {
+    Q_OBJECT
+public:
+    explicit TfrmOptions(QWidget* parent = nullptr);
+
+    // Asks for a bitmap to add to the list; the last file chosen is offered again.
+    QFileDialog* dlgOpenPicture01 = nullptr;
+
+    void txtScrollSpeedEnter(QObject* Sender);
+    void btnDefaultClick(QObject* Sender);
+    void btnAddPictureClick(QObject* Sender);
+    void btnRemovePictureClick(QObject* Sender);
+    void btnClearPicturesClick(QObject* Sender);
+    void lstPicturesClick(QObject* Sender);
+    void chkPicturePreviewStretchClick(QObject* Sender);
+
+    // The selected item of optPicturePosition: 0 "Top corner", 1 "Center", 2 "Resize", or -1
+    // when none is selected.
+    int picturePosition() const;
+    // Selects item index; -1 (or any value naming no item) selects none.
+    void setPicturePosition(int index);
+
+    // The items of lstPictures as picture list entries (code-page bytes), in order.
+    std::vector<std::string> pictureEntries() const;
+    // Replaces the items by entries, leaving none selected; lstPicturesClick does not run.
+    void setPictureEntries(const std::vector<std::string>& entries);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void bindHandlers();
+    void addPictureItem(const std::string& entry);
+
+    QString lastChosenPicture;
+};
+
+extern TfrmOptions* frmOptions;

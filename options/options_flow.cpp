@@ -1,0 +1,55 @@
+// The options dialog run from the main window: filled from the running program, shown, and on
+// OK every option applied and stored at once. An error from a file ends the run at that step;
+// the steps before it stay done.
+
+#include "app/Calwin.h"
+#include "options/Optdlg.h"
+#include "pictures/Pictures.h"
+#include "platform/timer16.h"
+#include "store/file_names.h"
+#include "store/profile.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kSettings[] = "SETTINGS";
+
+// The setting as the 16-bit number the placement has always been read as, with values past
+// either end counting as no item or the last item.
+int picturePositionSetting() {
+    const auto stored = static_cast<qint16>(IniFile->readInteger(kSettings, "ImagePosition", 0));
+    return std::clamp<int>(stored, -1, 2);
+}
+
+} // namespace
+
+void TForm1::btnOptionsClick(QObject* /*Sender*/) {
+    frmOptions->txtScrollSpeed->setValue(timScroll->interval());
+    frmOptions->chkShowNotes->setChecked(txtNotes->isVisibleTo(this));
+    frmOptions->chkShowPictures->setChecked(panPictures->isVisibleTo(this));
+    frmOptions->setPicturePosition(picturePositionSetting());
+    const std::string listFile = programFilePath(kPictureListFileName);
+    LoadPictureList(listFile);
+    frmOptions->setPictureEntries(PictureList);
+
+    frmOptions->showModal();
+    if (frmOptions->modalResult() != ModalForm::mrOk) {
+        return;
+    }
+
+    // The timer keeps 16 bits; a typed number beyond the limits is taken as they are.
+    timScroll->setInterval(static_cast<quint16>(frmOptions->txtScrollSpeed->value()));
+    IniFile->writeInteger(kSettings, "ScrollSpeed", timScroll->interval());
+    txtNotes->setVisible(frmOptions->chkShowNotes->isChecked());
+    IniFile->writeBool(kSettings, "ShowNotes", txtNotes->isVisibleTo(this));
+    panPictures->setVisible(frmOptions->chkShowPictures->isChecked());
+    IniFile->writeBool(kSettings, "ShowPictures", panPictures->isVisibleTo(this));
+    PictureList = frmOptions->pictureEntries();
+    SavePictureList(listFile);
+    const int position = frmOptions->picturePosition();
+    applyPicturePlacement(*imgImage, position);
+    IniFile->writeInteger(kSettings, "ImagePosition", position);
+}
