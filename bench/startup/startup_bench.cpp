@@ -57,6 +57,9 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
             dup2(outputFd, STDOUT_FILENO);
             dup2(outputFd, STDERR_FILENO);
         }
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         for (const std::string& variable : environment) {
             putenv(strdup(variable.c_str()));
         }
@@ -76,37 +79,44 @@ void stop(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-// An X server of the harness's own, on the first free display.
+// An X server of the harness's own. A fixed display number takes a lock file, which
+// -displayfd does not, so servers started side by side cannot share a number. Started with
+// SIGUSR1 ignored, the server sends it to its parent once it accepts connections.
 class Xvfb {
 public:
     Xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            fail("pipe failed");
+        sigset_t ready;
+        sigemptyset(&ready);
+        sigaddset(&ready, SIGUSR1);
+        sigprocmask(SIG_BLOCK, &ready, nullptr);
+        std::srand(static_cast<unsigned>(getpid()));
+        for (int attempt = 0; attempt < 8 && display.empty(); ++attempt) {
+            const int number = 100 + std::rand() % 900;
+            const std::string name = ":" + std::to_string(number);
+            if (fs::exists("/tmp/.X" + std::to_string(number) + "-lock") ||
+                fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+                continue;
+            }
+            pid = fork();
+            if (pid == 0) {
+                signal(SIGUSR1, SIG_IGN);
+                sigprocmask(SIG_UNBLOCK, &ready, nullptr);
+                const int null = ::open("/dev/null", O_WRONLY);
+                dup2(null, STDOUT_FILENO);
+                dup2(null, STDERR_FILENO);
+                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-dpi", "96",
+                       "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            if (awaitReady(ready)) {
+                display = name;
+            } else {
+                stop(pid);
+            }
         }
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            const int null = ::open("/dev/null", O_WRONLY);
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-dpi",
-                   "96", "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(fds[0]);
-        if (number.empty()) {
-            stop(pid);
+        if (display.empty()) {
             fail("Xvfb did not start");
         }
-        display = ":" + number;
     }
     ~Xvfb() {
         kill(pid, SIGTERM);
@@ -118,6 +128,21 @@ public:
     std::string display;
 
 private:
+    // True once the server is ready; false when it gave up (its display was taken) or
+    // took longer than ten seconds.
+    bool awaitReady(const sigset_t& ready) const {
+        const timespec step{0, 100'000'000};
+        for (int tries = 0; tries < 100; ++tries) {
+            if (sigtimedwait(&ready, nullptr, &step) == SIGUSR1) {
+                return true;
+            }
+            if (waitpid(pid, nullptr, WNOHANG) == pid) {
+                return false;
+            }
+        }
+        return false;
+    }
+
     pid_t pid = -1;
 };
 

@@ -19,16 +19,36 @@ work=$(mktemp -d /tmp/vantry-ticker.XXXXXX)
 xvfb=
 program=
 cleanup() {
+    trap '' USR1
     [[ -n $program ]] && kill -KILL "$program" 2>/dev/null && wait "$program" 2>/dev/null
     [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 mkdir -m 700 "$work/runtime"
-Xvfb -displayfd 9 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 9>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display") QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+
+# An X server on a display number of its own (with a lock file, unlike -displayfd); started
+# with SIGUSR1 ignored, it signals this shell once it accepts connections.
+xvfb_ready=
+trap 'xvfb_ready=1' USR1
+for _ in 1 2 3 4 5 6 7 8; do
+    display=$((100 + RANDOM % 900))
+    [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
+    (
+        trap '' USR1
+        exec Xvfb ":$display" -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset
+    ) 2>/dev/null &
+    xvfb=$!
+    for _ in $(seq 100); do
+        [[ -n $xvfb_ready ]] || ! kill -0 "$xvfb" 2>/dev/null && break
+        sleep 0.1
+    done
+    [[ -n $xvfb_ready ]] && break
+    wait "$xvfb" 2>/dev/null || true
+    xvfb=
+done
+[[ -n $xvfb_ready ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
 
 # wait_window TITLE: the id of the first visible window so titled, within 20 s.
 wait_window() {

@@ -1,0 +1,342 @@
+# Helpers for the end-to-end tests. Each test copies the built program into a fresh
+# directory (the program keeps its files beside its executable), runs it on an X server of
+# its own and drives it with xdotool. Every wait has a limit, and a watchdog ends the whole
+# test in time; on any exit the program and the X server are stopped and the directory is
+# removed.
+#
+# A test script starts with:  source lib.sh; e2e_setup "$@"
+# Arguments: the program to test, and optionally a folder for screenshots of failures.
+
+set -euo pipefail
+
+readonly E2E_SKIP_CODE=77
+E2E_LIMIT=${E2E_LIMIT:-55}
+E2E_NAME=$(basename "$0" .sh)
+
+PROGRAM_PID=
+PROGRAM_STATUS=
+XVFB_PID=
+WATCHDOG_PID=
+E2E_TMP=
+
+e2e_log() { echo "-- $*"; }
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    if [[ -n $PROGRAM_PID ]] && program_ended; then
+        local status=0
+        wait "$PROGRAM_PID" || status=$?
+        echo "the program had ended, with status $status" >&2
+        PROGRAM_PID=
+    fi
+    e2e_keep_screenshot
+    if [[ -n $E2E_TMP && -s $E2E_TMP/program.log ]]; then
+        echo "program output:" >&2
+        sed 's/^/  /' "$E2E_TMP/program.log" >&2
+    fi
+    exit 1
+}
+
+e2e_skip() {
+    echo "SKIPPED: $*"
+    exit "$E2E_SKIP_CODE"
+}
+
+e2e_keep_screenshot() {
+    [[ -n ${E2E_ARTIFACTS:-} && -n ${DISPLAY:-} && -n $XVFB_PID ]] || return 0
+    mkdir -p "$E2E_ARTIFACTS"
+    local shot=$E2E_ARTIFACTS/$E2E_NAME-failure.png
+    if import -window root "$shot" 2>/dev/null; then
+        echo "screenshot: $shot" >&2
+    fi
+}
+
+e2e_cleanup() {
+    local status=$?
+    trap '' USR1 USR2
+    trap - EXIT
+    if [[ -n $PROGRAM_PID ]]; then
+        kill -KILL "$PROGRAM_PID" 2>/dev/null || true
+        wait "$PROGRAM_PID" 2>/dev/null || true
+    fi
+    if [[ -n $XVFB_PID ]]; then
+        kill -TERM "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    if [[ -n $WATCHDOG_PID ]]; then
+        kill -TERM "$WATCHDOG_PID" 2>/dev/null || true
+        wait "$WATCHDOG_PID" 2>/dev/null || true
+    fi
+    [[ -n $E2E_TMP ]] && rm -rf "$E2E_TMP"
+    exit "$status"
+}
+
+# Milliseconds on the monotonic-enough wall clock of the shell.
+e2e_now_ms() {
+    local now=${EPOCHREALTIME/[.,]/}
+    echo $((now / 1000))
+}
+
+# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; fails after
+# SECONDS.
+wait_until() {
+    local limit=$1
+    shift
+    local deadline=$(($(e2e_now_ms) + limit * 1000))
+    until "$@"; do
+        (($(e2e_now_ms) < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+e2e_setup() {
+    local program=${1:-}
+    E2E_ARTIFACTS=${2:-}
+    [[ -n $program ]] || e2e_fail "usage: $0 PROGRAM [SCREENSHOT_DIR]"
+    [[ -x $program ]] || e2e_fail "the program is not built: $program (target vantry-calendar)"
+    local tool
+    for tool in Xvfb xdotool xprop xwininfo import; do
+        command -v "$tool" >/dev/null || e2e_fail "$tool is missing (see scripts/packages.txt)"
+    done
+    FAKETIME_LIBRARY=$(compgen -G '/usr/lib/*/faketime/libfaketimeMT.so.1' | head -n1 || true)
+    [[ -n $FAKETIME_LIBRARY ]] || e2e_fail "libfaketime is missing (package faketime)"
+
+    trap e2e_cleanup EXIT
+    trap 'e2e_fail "the test took longer than ${E2E_LIMIT} s"' USR2
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/vantry-e2e.XXXXXX")
+    APP_DIR=$E2E_TMP/app
+    mkdir "$APP_DIR" "$E2E_TMP/runtime"
+    chmod 700 "$E2E_TMP/runtime"
+    cp "$program" "$APP_DIR/vantry-calendar"
+
+    # The watchdog signals this shell, whose traps then stop everything it started.
+    (
+        sleep "$E2E_LIMIT" &
+        sleeper=$!
+        trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
+        wait "$sleeper"
+        kill -USR2 $$ 2>/dev/null
+    ) &
+    WATCHDOG_PID=$!
+
+    start_xvfb
+    export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$E2E_TMP/runtime
+}
+
+# Starts an X server on a display number of its own. Xvfb's -displayfd takes no lock file,
+# so servers started side by side with it can take the same number; a fixed number with its
+# lock file cannot. Started with SIGUSR1 ignored, the server signals this shell once it
+# accepts connections; -noreset keeps it from resetting, and signalling again, whenever its
+# last client leaves.
+XVFB_READY=
+start_xvfb() {
+    local display
+    trap 'XVFB_READY=1' USR1
+    for _ in 1 2 3 4 5 6 7 8; do
+        display=$((100 + RANDOM % 900))
+        [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
+        XVFB_READY=
+        (
+            trap '' USR1
+            exec Xvfb ":$display" -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset
+        ) >"$E2E_TMP/xvfb.log" 2>&1 &
+        XVFB_PID=$!
+        wait_until 10 xvfb_settled || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+        if [[ -n $XVFB_READY ]]; then
+            export DISPLAY=:$display
+            e2e_log "display $DISPLAY, program in $APP_DIR"
+            return 0
+        fi
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=
+    done
+    e2e_fail "found no free display for Xvfb: $(cat "$E2E_TMP/xvfb.log")"
+}
+
+# The server is ready, or has given up (its display was taken meanwhile).
+xvfb_settled() { [[ -n $XVFB_READY ]] || process_ended "$XVFB_PID"; }
+
+# A process has ended once it is gone from /proc (bash reaps its children by itself) or is a
+# zombie that is not yet reaped.
+process_ended() {
+    local stat
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 0
+    stat=${stat##*) }
+    [[ ${stat%% *} == Z ]]
+}
+
+# The program's three files.
+settings_file() { echo "$APP_DIR/VCalend.INI"; }
+notes_file() { echo "$APP_DIR/VCal01.DAT"; }
+pictures_file() { echo "$APP_DIR/VCal02.DAT"; }
+
+# start_program [DATE]: runs the copied program from another working directory. With DATE
+# ("2024-03-05 10:00:00") the program's clock starts at that moment and runs on.
+start_program() {
+    local when=${1:-}
+    [[ -z $PROGRAM_PID ]] || e2e_fail "the program is already running"
+    (
+        cd "$E2E_TMP"
+        if [[ -n $when ]]; then
+            export LD_PRELOAD=$FAKETIME_LIBRARY FAKETIME="@$when" FAKETIME_DONT_FAKE_MONOTONIC=1
+        fi
+        exec "$APP_DIR/vantry-calendar"
+    ) >>"$E2E_TMP/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    PROGRAM_STATUS=
+    e2e_log "started the program (pid $PROGRAM_PID${when:+, clock at $when})"
+}
+
+program_ended() { [[ -z $PROGRAM_PID ]] || process_ended "$PROGRAM_PID"; }
+
+# wait_program_exit SECONDS: waits for the program to end and sets PROGRAM_STATUS.
+wait_program_exit() {
+    wait_until "$1" program_ended || e2e_fail "the program still runs after $1 s"
+    local status=0
+    wait "$PROGRAM_PID" || status=$?
+    PROGRAM_PID=
+    PROGRAM_STATUS=$status
+    e2e_log "the program ended with status $status"
+}
+
+expect_program_running() {
+    if program_ended; then
+        e2e_fail "the program ended unexpectedly"
+    fi
+}
+
+# Ids of the visible top-level windows whose title matches the regular expression.
+visible_windows() {
+    xdotool search --onlyvisible --name "$1" 2>/dev/null || true
+}
+
+window_type() {
+    xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | sed -n 's/.*_NET_WM_WINDOW_TYPE_\([A-Z]*\).*/\1/p'
+}
+
+# The error report shares the main window's title; only the main window is a normal window.
+main_windows() {
+    local id
+    for id in $(visible_windows '^Vantry Calendar$'); do
+        [[ $(window_type "$id") == DIALOG ]] || echo "$id"
+    done
+}
+
+# first_line_of COMMAND...: prints the first line COMMAND prints; fails when it prints none.
+first_line_of() {
+    local line
+    line=$("$@" | head -n1)
+    [[ -n $line ]] && echo "$line"
+}
+
+# wait_for SECONDS COMMAND...: waits until COMMAND prints a line and sets FOUND to it. Fails
+# after SECONDS, or at once when the program has ended. The loop runs in this shell, not in
+# a command substitution, so that the watchdog's signal is handled at once.
+FOUND=
+wait_for() {
+    local limit=$1
+    shift
+    local deadline=$(($(e2e_now_ms) + limit * 1000))
+    FOUND=
+    while :; do
+        FOUND=$(first_line_of "$@") && return 0
+        program_ended && return 1
+        (($(e2e_now_ms) < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# wait_window TITLE_REGEX [SECONDS]: sets FOUND to the first visible window so titled.
+wait_window() { wait_for "${2:-15}" visible_windows "$1"; }
+
+# wait_main_window [SECONDS]: sets FOUND to the main window once it is visible.
+wait_main_window() { wait_for "${1:-15}" main_windows; }
+
+# wait_gone WINDOW [SECONDS]: waits until the window is no longer visible.
+window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+wait_gone() { wait_until "${2:-10}" window_gone "$1"; }
+
+# click WINDOW X Y [COUNT]: left click (COUNT 2: double click) at a place in the window.
+click() {
+    local window=$1 x=$2 y=$3 count=${4:-1}
+    xdotool mousemove --window "$window" "$x" "$y"
+    sleep 0.1
+    xdotool click --repeat "$count" --delay 80 1
+    sleep 0.1
+}
+
+# focus WINDOW: gives the window the keyboard focus (there is no window manager to do it).
+focus() {
+    xdotool windowfocus "$1" 2>/dev/null || true
+    sleep 0.1
+}
+
+# keys WINDOW KEY...: presses keys in the window, e.g. keys "$w" Return.
+keys() {
+    local window=$1
+    shift
+    focus "$window"
+    xdotool key --delay 30 "$@"
+    sleep 0.1
+}
+
+# type_text WINDOW TEXT: types the text into the focused control of the window.
+type_text() {
+    focus "$1"
+    xdotool type --delay 30 "$2"
+    sleep 0.1
+}
+
+# pixel WINDOW X Y: the colour of one pixel of the window, as rrggbb.
+pixel() {
+    local window=$1 x=$2 y=$3 origin
+    origin=$(xdotool getwindowgeometry --shell "$window")
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$origin"
+    import -window root -crop "1x1+$((X + x))+$((Y + y))" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n1 | tr 'A-F' 'a-f'
+}
+
+# darkest WINDOW X Y WIDTH HEIGHT: the darkest grey level, 0 to 255, in a region of the window.
+darkest() {
+    local window=$1 x=$2 y=$3 width=$4 height=$5 origin
+    origin=$(xdotool getwindowgeometry --shell "$window")
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$origin"
+    import -window root -crop "${width}x${height}+$((X + x))+$((Y + y))" -colorspace Gray \
+        -format '%[fx:int(255*minima)]' info:- 2>/dev/null
+}
+
+region_has_dark() { (($(darkest "$@") < 128)); }
+
+# A file's bytes, with CR and LF made visible, for messages and comparisons.
+shown_bytes() { od -An -c "$1" | tr -s ' ' | tr -d '\n'; }
+
+# expect_bytes FILE EXPECTED: the file holds exactly EXPECTED, whose \r and \n are CR and LF.
+expect_bytes() {
+    local file=$1 expected=$2
+    [[ -f $file ]] || e2e_fail "$(basename "$file") is missing"
+    printf '%b' "$expected" >"$E2E_TMP/expected"
+    cmp -s "$file" "$E2E_TMP/expected" ||
+        e2e_fail "$(basename "$file") holds [$(shown_bytes "$file")], expected [$(shown_bytes "$E2E_TMP/expected")]"
+}
+
+# day_key DATE: the month and day of a date as mmdd.
+day_key() { date -d "$1" +%m%d; }
+
+# The main window's controls, in window coordinates (the window is laid out at 474 x 295).
+readonly DOOR_X=20 DOOR_Y=28                  # ExplorerButton1 at 0,8 in Panel1, 41 x 41
+readonly OPTIONS_X=356 OPTIONS_Y=24           # btnOptions at 320,16 in Panel1, 73 x 17
+readonly ADD_MESSAGE_X=376 ADD_MESSAGE_Y=275  # btnAddDate at 304,16 in Panel3 (0,247), 145 x 25
+readonly NOTES_X=400 NOTES_Y=150              # txtNotes at 328,57, 146 x 190
+readonly OTHER_PICTURE_X=53 OTHER_PICTURE_Y=233 # btnRandomPicture in Panel2 (1,168 in panPictures)
+
+# calendar_cell COLUMN ROW: the middle of a cell of the month grid, which lies at 105,74 and
+# is 223 x 173 with the notes shown: cells 31 x 23 with one-pixel lines between them.
+calendar_cell() { echo "$((105 + $1 * 32 + 15)) $((74 + $2 * 24 + 11))"; }
+
+# close_by_door WINDOW: clicks the close button and waits for the program to end.
+close_by_door() {
+    click "$1" "$DOOR_X" "$DOOR_Y"
+    wait_program_exit 15
+}
