@@ -12,6 +12,7 @@ class WmfTextRenderingTest : public QObject {
 private slots:
     void textFollowsItsAlignment_data();
     void textFollowsItsAlignment();
+    void textTakesItsColourAndFont();
     void textUpdatesTheCurrentPosition();
     void textRotatesByItsEscapement();
     void textHonoursExtTextOutOptions();
@@ -57,6 +58,46 @@ void WmfTextRenderingTest::textFollowsItsAlignment() {
         // The cell's bottom lies below the baseline by the descent.
         QVERIFY(ink.bottom() < edge && edge - ink.bottom() <= 8);
     }
+}
+
+void WmfTextRenderingTest::textTakesItsColourAndFont() {
+    auto drawn = [](int weight, bool italic) {
+        const QByteArray file = WmfWriter()
+                                    .createFont(-30, "Arial", weight, italic)
+                                    .selectObject(0)
+                                    .setTextColor(blue)
+                                    .setBkMode(transparentMode)
+                                    .textOut(10, 10, "IIII")
+                                    .placeable(0, 0, 200, 100, 96);
+        return draw(file, QSize(200, 100));
+    };
+    auto inkPixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                count += image.pixel(x, y) != white ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const QImage regular = drawn(400, false);
+    const QRect ink = inkBounds(regular);
+    QVERIFY(!ink.isEmpty());
+    QCOMPARE(regular.pixel(ink.left() + 1, ink.center().y()), blue);
+    // Bold strokes are wider; italic ones lean to the right.
+    QVERIFY(inkPixels(drawn(700, false)) > inkPixels(regular) * 5 / 4);
+    const QImage italic = drawn(400, true);
+    const QRect leaning = inkBounds(italic);
+    auto leftmost = [](const QImage& image, int y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != white) {
+                return x;
+            }
+        }
+        return -1;
+    };
+    QCOMPARE(leftmost(regular, ink.top() + 1), leftmost(regular, ink.bottom() - 1));
+    QVERIFY(leftmost(italic, leaning.top() + 1) > leftmost(italic, leaning.bottom() - 1) + 2);
 }
 
 void WmfTextRenderingTest::textUpdatesTheCurrentPosition() {
