@@ -5,6 +5,7 @@
 #include "app/Calwin.h"
 #include "options/Optdlg.h"
 #include "pictures/Pictures.h"
+#include "platform/spin_edit.h"
 #include "platform/timer16.h"
 #include "store/file_names.h"
 #include "store/profile.h"
@@ -40,8 +41,12 @@ void TForm1::btnOptionsClick(QObject* /*Sender*/) {
         return;
     }
 
-    // The timer keeps 16 bits; a typed number beyond the limits is taken as they are.
-    timScroll->setInterval(static_cast<quint16>(frmOptions->txtScrollSpeed->value()));
+    // Enter closes the dialog without the focus leaving the speed field, so a typed number
+    // beyond the field's limits can still stand in it; it counts as the nearer limit, as it
+    // would once the focus had left, rather than as the low 16 bits of whatever was typed.
+    const SpinEdit& speed = *frmOptions->txtScrollSpeed;
+    timScroll->setInterval(
+        static_cast<quint16>(std::clamp(speed.value(), speed.minValue(), speed.maxValue())));
     IniFile->writeInteger(kSettings, "ScrollSpeed", timScroll->interval());
     txtNotes->setVisible(frmOptions->chkShowNotes->isChecked());
     IniFile->writeBool(kSettings, "ShowNotes", txtNotes->isVisibleTo(this));

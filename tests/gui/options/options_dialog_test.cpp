@@ -152,6 +152,8 @@ private slots:
     void anIntervalOutsideTheLimitsOpensAsTheNearerLimit_data();
     void anIntervalOutsideTheLimitsOpensAsTheNearerLimit();
     void anEmptySpeedFieldStoresTen();
+    void aTypedSpeedBeyondTheLimitsStoresTheNearerLimit_data();
+    void aTypedSpeedBeyondTheLimitsStoresTheNearerLimit();
     void enteringTheSpeedField_data();
     void enteringTheSpeedField();
     void defaultTicksBothPanesAndSetsTheSpeedOnlyUntilCancel();
@@ -473,6 +475,38 @@ void OptionsDialogTest::anEmptySpeedFieldStoresTen() {
     });
     QCOMPARE(Form1->timScroll->interval(), quint16(10));
     QCOMPARE(program->read("VCalend.INI"), settingsBytes(10, true, true, 0));
+}
+
+void OptionsDialogTest::aTypedSpeedBeyondTheLimitsStoresTheNearerLimit_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("70000, Enter in the field") << "70000" << true << 2000;
+    QTest::newRow("0, Enter in the field") << "0" << true << 10;
+    QTest::newRow("-5, Enter in the field") << "-5" << true << 10;
+    QTest::newRow("1500, Enter in the field") << "1500" << true << 1500;
+    QTest::newRow("70000, OK clicked") << "70000" << false << 2000;
+}
+
+void OptionsDialogTest::aTypedSpeedBeyondTheLimitsStoresTheNearerLimit() {
+    QFETCH(QString, typed);
+    QFETCH(bool, byEnter);
+    QFETCH(int, stored);
+    program->start();
+    runOptions([&](TfrmOptions* dialog) {
+        QLineEdit* field = dialog->txtScrollSpeed->lineEdit();
+        QTest::mouseClick(field, Qt::LeftButton);
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        if (byEnter) {
+            QTest::keyClick(field, Qt::Key_Return);
+        } else {
+            clickOk(dialog);
+        }
+    });
+    QCOMPARE(frmOptions->modalResult(), int(ModalForm::mrOk));
+    QCOMPARE(Form1->timScroll->interval(), quint16(stored));
+    QCOMPARE(program->read("VCalend.INI"), settingsBytes(stored, true, true, 0));
 }
 
 void OptionsDialogTest::enteringTheSpeedField_data() {
