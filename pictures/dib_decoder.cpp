@@ -171,6 +171,16 @@ void applyMask(QImage& image, QByteArrayView mask, const DibHeader& header) {
     }
 }
 
+// Entries the colour table holds: biClrUsed, or the full 2^bits of an indexed bitmap when
+// that is zero or too large. Direct-colour bitmaps may carry an optional table too.
+qint64 colourTableEntries(const DibHeader& header) {
+    if (header.bits > 8) {
+        return header.core ? 0 : std::min<qint64>(header.colorsUsed, 256);
+    }
+    const qint64 full = qint64{1} << header.bits;
+    return header.colorsUsed == 0 || header.colorsUsed > full ? full : header.colorsUsed;
+}
+
 } // namespace
 
 QImage decodeDib(QByteArrayView dib, const DibOptions& options) {
@@ -186,15 +196,8 @@ QImage decodeDib(QByteArrayView dib, const DibOptions& options) {
 
     const qsizetype paletteStart =
         static_cast<qsizetype>(header.headerSize) + (header.masksAfterHeader ? 12 : 0);
-    qint64 entries = header.bits <= 8
-                         ? (header.colorsUsed == 0 || header.colorsUsed > (1u << header.bits)
-                                ? 1 << header.bits
-                                : header.colorsUsed)
-                         : std::min<qint64>(header.colorsUsed, 256);
-    if (header.core && header.bits > 8) {
-        entries = 0;
-    }
     const int entrySize = header.core ? 3 : 4;
+    qint64 entries = colourTableEntries(header);
     qsizetype pixelStart = paletteStart + static_cast<qsizetype>(entries) * entrySize;
     if (options.pixelOffset) {
         if (*options.pixelOffset < paletteStart || *options.pixelOffset > dib.size()) {
@@ -246,5 +249,9 @@ QImage decodeDib(QByteArrayView dib, const DibOptions& options) {
         applyMask(image, pixels.sliced(colourBytes, maskBytes), header);
         transparent = true;
     }
-    return transparent ? image : image.convertToFormat(QImage::Format_RGB32);
+    if (!transparent) {
+        // Every pixel is opaque, so the same bytes serve as RGB32 without a copy.
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+    }
+    return image;
 }
