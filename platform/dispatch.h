@@ -11,16 +11,21 @@
 // returned; true otherwise. Never throws.
 bool dispatch(const std::function<void()>& handler) noexcept;
 
+namespace dispatch_detail {
+// Calls f with the signal's arguments when it takes them, else with none.
+template <class F, class... Args> void invokeHandler(F& f, Args&&... args) {
+    if constexpr (std::is_invocable_v<F&, Args...>) {
+        f(std::forward<Args>(args)...);
+    } else {
+        f();
+    }
+}
+} // namespace dispatch_detail
+
 // Wraps f for a signal connection: connect(b, &X::clicked, this, handler([this] { ... }));
 // The signal's arguments are passed on when f takes them.
 template <class F> auto handler(F f) {
     return [f = std::move(f)](auto&&... args) mutable {
-        dispatch([&] {
-            if constexpr (std::is_invocable_v<F&, decltype(args)...>) {
-                f(std::forward<decltype(args)>(args)...);
-            } else {
-                f();
-            }
-        });
+        dispatch([&] { dispatch_detail::invokeHandler(f, std::forward<decltype(args)>(args)...); });
     };
 }

@@ -44,6 +44,9 @@ QString captionOf(const QWidget* widget) {
 } // namespace
 
 // Hands each new modal window to the oldest waiting answer, or else to a NoModalExpected.
+// One timer polls while any answer or guard lives. Callbacks run from a posted call, never
+// inside the poll, so the poll goes on seeing windows that a callback opens.
+//
 // A window it has handed out stays claimed until it is hidden: the program's dialogs are
 // hidden between showings, and each showing is a new window to answer.
 class ModalWatch : public QObject {
@@ -54,47 +57,31 @@ public:
         return *watch;
     }
 
-    std::vector<ModalAnswer*> waiting;
-
-    QWidget* newModal() {
-        claims.erase(std::remove_if(claims.begin(), claims.end(),
-                                    [](const Claim& claim) { return !claim.window; }),
-                     claims.end());
-        QWidget* window = QApplication::activeModalWidget();
-        if (window == nullptr ||
-            std::any_of(claims.begin(), claims.end(),
-                        [window](const Claim& claim) { return claim.window == window; })) {
-            return nullptr;
-        }
-        return window;
+    void add(ModalAnswer* answer) {
+        answers.push_back(answer);
+        waiting.push_back(answer);
+        startPolling();
     }
 
-    void poll(ModalAnswer* answer) {
-        QWidget* window = newModal();
-        if (window == nullptr || waiting.empty() || waiting.front() != answer) {
-            return;
-        }
-        waiting.erase(waiting.begin());
-        claim(window, answer);
-        answer->answer(window);
+    void add(NoModalExpected* guard) {
+        guards.push_back(guard);
+        startPolling();
     }
 
-    void poll(NoModalExpected* guard) {
-        QWidget* window = newModal();
-        if (window == nullptr || !waiting.empty()) {
-            return;
-        }
-        claim(window, nullptr);
-        guard->record(window);
-    }
-
-    void forget(ModalAnswer* answer) {
-        waiting.erase(std::remove(waiting.begin(), waiting.end(), answer), waiting.end());
+    void remove(ModalAnswer* answer) {
+        erase(answers, answer);
+        erase(waiting, answer);
         for (Claim& claim : claims) {
             if (claim.owner == answer) {
                 claim.owner = nullptr;
             }
         }
+        stopPollingWhenAlone();
+    }
+
+    void remove(NoModalExpected* guard) {
+        erase(guards, guard);
+        stopPollingWhenAlone();
     }
 
 protected:
@@ -120,20 +107,90 @@ private:
         ModalAnswer* owner;
     };
 
+    ModalWatch() {
+        QObject::connect(&timer, &QTimer::timeout, this, [this] { poll(); });
+    }
+
+    template <class T> static void erase(std::vector<T*>& list, T* item) {
+        list.erase(std::remove(list.begin(), list.end(), item), list.end());
+    }
+
+    void startPolling() {
+        if (!timer.isActive()) {
+            timer.start(kPollMs);
+        }
+    }
+
+    void stopPollingWhenAlone() {
+        if (answers.empty() && guards.empty()) {
+            timer.stop();
+        }
+    }
+
+    QWidget* newModal() {
+        claims.erase(std::remove_if(claims.begin(), claims.end(),
+                                    [](const Claim& claim) { return !claim.window; }),
+                     claims.end());
+        QWidget* window = QApplication::activeModalWidget();
+        if (window == nullptr ||
+            std::any_of(claims.begin(), claims.end(),
+                        [window](const Claim& claim) { return claim.window == window; })) {
+            return nullptr;
+        }
+        return window;
+    }
+
     void claim(QWidget* window, ModalAnswer* owner) {
         claims.push_back({window, owner});
         window->installEventFilter(this);
     }
 
+    void poll() {
+        QWidget* window = newModal();
+        if (window == nullptr) {
+            return;
+        }
+        if (!waiting.empty()) {
+            ModalAnswer* answer = waiting.front();
+            waiting.erase(waiting.begin());
+            claim(window, answer);
+            QPointer<QWidget> target(window);
+            QMetaObject::invokeMethod(
+                this,
+                [this, answer, target] {
+                    if (std::find(answers.begin(), answers.end(), answer) == answers.end()) {
+                        return;
+                    }
+                    if (!target || !target->isVisible()) {
+                        // Closed before the answer came to it: wait for the next one.
+                        waiting.insert(waiting.begin(), answer);
+                        return;
+                    }
+                    answer->answer(target);
+                },
+                Qt::QueuedConnection);
+        } else if (!guards.empty()) {
+            claim(window, nullptr);
+            guards.front()->record(window);
+        } else {
+            claim(window, nullptr);
+            const QString what = describeModal(window);
+            closeModal(window);
+            QTest::qFail(qPrintable(QStringLiteral("modal window with no answer waiting: ") + what),
+                         __FILE__, __LINE__);
+        }
+    }
+
+    QTimer timer;
+    std::vector<ModalAnswer*> answers;
+    std::vector<ModalAnswer*> waiting;
+    std::vector<NoModalExpected*> guards;
     std::vector<Claim> claims;
 };
 
 ModalAnswer::ModalAnswer(Callback answerCallback, int timeout)
-    : callback(std::move(answerCallback)), timeoutMs(timeout), poll(std::make_unique<QTimer>()),
+    : callback(std::move(answerCallback)), timeoutMs(timeout),
       deadline(std::make_unique<QTimer>()) {
-    ModalWatch::instance().waiting.push_back(this);
-    QObject::connect(poll.get(), &QTimer::timeout, [this] { ModalWatch::instance().poll(this); });
-    poll->start(kPollMs);
     deadline->setSingleShot(true);
     QObject::connect(deadline.get(), &QTimer::timeout, [this] {
         if (target && target->isVisible()) {
@@ -145,16 +202,14 @@ ModalAnswer::ModalAnswer(Callback answerCallback, int timeout)
                          __FILE__, __LINE__);
         }
     });
+    ModalWatch::instance().add(this);
 }
 
 ModalAnswer::~ModalAnswer() {
-    ModalWatch::instance().forget(this);
+    ModalWatch::instance().remove(this);
 }
 
 void ModalAnswer::answer(QWidget* window) {
-    // The poll timer stops first: a timer does not fire again while its own slot runs, and
-    // the callback may open further windows that other answers have to see.
-    poll->stop();
     target = window;
     deadline->start(timeoutMs);
     callback(window);
@@ -172,12 +227,13 @@ bool ModalAnswer::done() {
     return finished || QTest::qWaitFor([this] { return finished; }, timeoutMs);
 }
 
-NoModalExpected::NoModalExpected() : poll(std::make_unique<QTimer>()) {
-    QObject::connect(poll.get(), &QTimer::timeout, [this] { ModalWatch::instance().poll(this); });
-    poll->start(kPollMs);
+NoModalExpected::NoModalExpected() {
+    ModalWatch::instance().add(this);
 }
 
-NoModalExpected::~NoModalExpected() = default;
+NoModalExpected::~NoModalExpected() {
+    ModalWatch::instance().remove(this);
+}
 
 void NoModalExpected::record(QWidget* window) {
     windows << describeModal(window);

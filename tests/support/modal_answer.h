@@ -7,9 +7,10 @@
 //     QVERIFY(answer.done());
 //
 // Each answer takes one modal window: the next one that comes up after the answer is made.
-// Several answers alive at once take the windows in the order the answers were made. A
-// window still open when its answer's time is up, or left open by a callback that failed
-// the test, is closed so the test goes on, and the test fails.
+// Several answers alive at once take the windows in the order the answers were made. The
+// test fails, and the window is closed so the test goes on, when a window is still open
+// after its answer's time is up, is left open by a callback that failed the test, or comes
+// up while answers live but none is left waiting for it.
 
 #include <QPointer>
 #include <QString>
@@ -45,7 +46,6 @@ private:
     int timeoutMs;
     bool finished = false;
     QPointer<QWidget> target;
-    std::unique_ptr<QTimer> poll;
     std::unique_ptr<QTimer> deadline;
 };
 
@@ -67,7 +67,6 @@ private:
     void record(QWidget* window);
 
     QStringList windows;
-    std::unique_ptr<QTimer> poll;
 };
 
 // Answers the next modal window by recording its caption and text and pressing its OK

@@ -95,10 +95,20 @@ private:
     int saved = -1;
 };
 
-// A widget whose own event handling fails, as a faulty handler outside dispatch would.
-class FailingWidget : public QWidget {
+// An object whose own event handling fails, as a faulty handler outside dispatch would. (A
+// failing mouse handler is caught the same way, but Qt's input frames between notify() and
+// the handler are built without unwinding cleanup and leak a few bytes.)
+class FailingObject : public QObject {
+public:
+    static constexpr QEvent::Type kFailingEvent = QEvent::User;
+
 protected:
-    void mousePressEvent(QMouseEvent*) override { throw std::runtime_error("Pressed badly"); }
+    bool event(QEvent* event) override {
+        if (event->type() == kFailingEvent) {
+            throw std::runtime_error("Handled badly");
+        }
+        return QObject::event(event);
+    }
 };
 
 using Handler = std::function<void()>;
@@ -239,16 +249,19 @@ void ErrorReportTest::handlerWrapsConnectionsAndPassesArguments() {
 }
 
 void ErrorReportTest::notifyCatchesWhatAnEventHandlerThrows() {
-    FailingWidget widget;
-    widget.resize(50, 50);
-    widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    ReportAnswer answer;
-    QTest::mouseClick(&widget, Qt::LeftButton);
-    QVERIFY(answer.done());
-    QCOMPARE(answer.seen.text, QStringLiteral("Pressed badly."));
-    QCOMPARE(answer.seen.caption, kTitle);
-    QVERIFY(widget.isVisible());
+    FailingObject failing;
+    {
+        ReportAnswer answer;
+        QEvent event(FailingObject::kFailingEvent);
+        QVERIFY(!QCoreApplication::sendEvent(&failing, &event));
+        QVERIFY(answer.done());
+        QCOMPARE(answer.seen.text, QStringLiteral("Handled badly."));
+        QCOMPARE(answer.seen.caption, kTitle);
+    }
+    ReportAnswer posted;
+    QCoreApplication::postEvent(&failing, new QEvent(FailingObject::kFailingEvent));
+    QVERIFY(posted.done());
+    QCOMPARE(posted.seen.text, QStringLiteral("Handled badly."));
 }
 
 void ErrorReportTest::notifyCatchesWhatATimerSlotThrows() {

@@ -47,6 +47,7 @@ private slots:
     void unexpectedWindowsAreRecordedAndClosed();
     void expectMessageBoxComparesCaptionAndText();
     void aWindowLeftOpenIsClosedWhenTheTimeIsUp();
+    void aWindowNoAnswerWaitsForIsClosed();
 };
 
 void ModalAnswerTest::answersTakeWindowsInTheOrderTheyWereMade() {
@@ -137,6 +138,15 @@ void ModalAnswerTest::aWindowLeftOpenIsClosedWhenTheTimeIsUp() {
     QEXPECT_FAIL("", "the answer leaves the box open, which fails the test", Continue);
     showInformationBox(QStringLiteral("Nobody presses OK"));
     QVERIFY(forgetful.done());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void ModalAnswerTest::aWindowNoAnswerWaitsForIsClosed() {
+    ModalAnswer only([](QWidget* box) { pressButton(box, QStringLiteral("OK")); });
+    showInformationBox(QStringLiteral("Answered"));
+    QVERIFY(only.done());
+    QEXPECT_FAIL("", "no answer is left for the second box, which fails the test", Continue);
+    showInformationBox(QStringLiteral("Nobody waits for this"));
     QVERIFY(!QApplication::activeModalWidget());
 }
 
