@@ -8,7 +8,9 @@
 
 TAboutBox* AboutBox = nullptr;
 
-QString siteAddress() { return QStringLiteral(VANTRY_SITE_ADDRESS); }
+QString siteAddress() {
+    return QStringLiteral(VANTRY_SITE_ADDRESS);
+}
 
 TAboutBox::TAboutBox(QWidget* parent) : ModalForm(parent) {
     setupUi(this);
@@ -22,7 +24,9 @@ TAboutBox::TAboutBox(QWidget* parent) : ModalForm(parent) {
     connect(btnSite, &FlatButton::clicked, this, handler([this] { btnSiteClick(btnSite); }));
 }
 
-void TAboutBox::btnOkClick(QObject* /*Sender*/) { setModalResult(mrCancel); }
+void TAboutBox::btnOkClick(QObject* /*Sender*/) {
+    setModalResult(mrCancel);
+}
 
 void TAboutBox::btnSiteClick(QObject* /*Sender*/) {
     // The desktop opens the address with the user's browser; a failure is not reported.

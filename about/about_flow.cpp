@@ -1,4 +1,6 @@
 #include "about/Aboutdlg.h"
 #include "app/Calwin.h"
 
-void TForm1::btnAboutClick(QObject* /*Sender*/) { AboutBox->showModal(); }
+void TForm1::btnAboutClick(QObject* /*Sender*/) {
+    AboutBox->showModal();
+}

@@ -11,7 +11,6 @@
 
 int main(int argc, char* argv[]) {
     Application application(argc, argv, QStringLiteral("Vantry Calendar"));
-    Q_INIT_RESOURCE(resources);
     application.setWindowIcon(QIcon(QStringLiteral(":/icons/app_icon.xpm")));
 
     ProgramWindows windows;
@@ -20,8 +19,8 @@ int main(int argc, char* argv[]) {
     // Typed notes are never lost: when the process is told to end or the desktop session
     // ends, the notes and the picture list are saved as a close would save them.
     TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested,
-                     &application, [&mainWindow] {
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &application,
+                     [&mainWindow] {
                          mainWindow.saveForTermination();
                          QCoreApplication::quit();
                      });

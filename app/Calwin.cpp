@@ -22,7 +22,9 @@ TForm1* Form1 = nullptr;
 std::unique_ptr<TIniFile> IniFile;
 QString CurrentMessage;
 
-std::string programFilePath(const char* fileName) { return programDirectory() + fileName; }
+std::string programFilePath(const char* fileName) {
+    return programDirectory() + fileName;
+}
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setupUi(this);
@@ -32,6 +34,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     for (int year = 1900; year <= 2100; ++year) {
         cmbYear->addItem(QString::number(year));
     }
+    txtNotes->setMaxLength(static_cast<int>(kNotesLimit));
     installEdgeLayouts(this);
     move(284, 166);
 
@@ -45,13 +48,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     timTimeUpdate->setInterval(1000);
     bindHandlers();
 
-    Form1 = this;
+    ::Form1 = this;
     dispatch([this] { FormCreate(this); });
 }
 
 TForm1::~TForm1() {
-    if (Form1 == this) {
-        Form1 = nullptr;
+    if (::Form1 == this) {
+        ::Form1 = nullptr;
     }
 }
 
@@ -86,8 +89,8 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
     txtNotes->setVisible(IniFile->readBool("SETTINGS", "ShowNotes", true));
     LoadPictureList(programFilePath(kPictureListFileName));
     panPictures->setVisible(IniFile->readBool("SETTINGS", "ShowPictures", true));
-    applyPicturePlacement(*imgImage,
-                          static_cast<qint16>(IniFile->readInteger("SETTINGS", "ImagePosition", 0)));
+    applyPicturePlacement(
+        *imgImage, static_cast<qint16>(IniFile->readInteger("SETTINGS", "ImagePosition", 0)));
     CalCalendarChange(this);
     timTimeUpdateTimer(this);
 
@@ -146,4 +149,6 @@ void TForm1::Panel1Resize(QObject* /*Sender*/) {
     panString->resize(std::max(width, 0), panString->height());
 }
 
-void TForm1::ExplorerButton1Click(QObject* /*Sender*/) { close(); }
+void TForm1::ExplorerButton1Click(QObject* /*Sender*/) {
+    close();
+}

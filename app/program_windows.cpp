@@ -5,6 +5,7 @@
 #include "calendar/Inputdlg.h"
 #include "options/Optdlg.h"
 #include "pictures/Pictures.h"
+#include "store/profile.h"
 
 ProgramWindows::ProgramWindows()
     : main(std::make_unique<TForm1>()), input(std::make_unique<TfrmInput>()),

@@ -11,10 +11,8 @@ TfrmInput::TfrmInput(QWidget* parent) : ModalForm(parent) {
     setFixedClientSize(QSize(393, 104));
     setPlacement(Placement::Designed, QPoint(210, 165));
     connect(btnOK, &QPushButton::clicked, this, handler([this] { setModalResult(mrOk); }));
-    connect(btnCancel, &QPushButton::clicked, this,
-            handler([this] { setModalResult(mrCancel); }));
-    connect(btnRemove, &QPushButton::clicked, this,
-            handler([this] { btnRemoveClick(btnRemove); }));
+    connect(btnCancel, &QPushButton::clicked, this, handler([this] { setModalResult(mrCancel); }));
+    connect(btnRemove, &QPushButton::clicked, this, handler([this] { btnRemoveClick(btnRemove); }));
 }
 
 void TfrmInput::btnRemoveClick(QObject* /*Sender*/) {
@@ -22,7 +20,9 @@ void TfrmInput::btnRemoveClick(QObject* /*Sender*/) {
     setModalResult(mrOk);
 }
 
-void TfrmInput::FormActivate(QObject* /*Sender*/) { RemoveRequested = 0; }
+void TfrmInput::FormActivate(QObject* /*Sender*/) {
+    RemoveRequested = 0;
+}
 
 void TfrmInput::activated() {
     dispatch([this] { FormActivate(this); });

@@ -27,10 +27,14 @@ void TForm1::CalCalendarChange(QObject* /*Sender*/) {
     cmbMonth->setItemIndex(parts.month - 1);
 }
 
-void TForm1::btnTodayClick(QObject* /*Sender*/) { CalCalendar->setSelectedDate(currentDateTime()); }
+void TForm1::btnTodayClick(QObject* /*Sender*/) {
+    CalCalendar->setSelectedDate(currentDateTime());
+}
 
 void TForm1::cmbYearChange(QObject* /*Sender*/) {
     CalCalendar->setYear(cmbYear->currentText().toInt());
 }
 
-void TForm1::cmbMonthChange(QObject* /*Sender*/) { CalCalendar->setMonth(cmbMonth->itemIndex() + 1); }
+void TForm1::cmbMonthChange(QObject* /*Sender*/) {
+    CalCalendar->setMonth(cmbMonth->itemIndex() + 1);
+}

@@ -2,4 +2,6 @@
 
 #include "platform/text_codec.h"
 
-std::string dayKey(TDateTime date) { return toCp1252(formatDateTime(QStringLiteral("mmdd"), date)); }
+std::string dayKey(TDateTime date) {
+    return toCp1252(formatDateTime(QStringLiteral("mmdd"), date));
+}

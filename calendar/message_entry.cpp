@@ -1,8 +1,8 @@
 // Entering, editing and removing the message of the selected day.
 
 #include "app/Calwin.h"
-#include "calendar/Inputdlg.h"
 #include "calendar/day_key.h"
+#include "calendar/Inputdlg.h"
 #include "platform/text_codec.h"
 #include "store/date_messages.h"
 
@@ -33,4 +33,6 @@ void TForm1::btnAddDateClick(QObject* /*Sender*/) {
     CalCalendarChange(btnAddDate);
 }
 
-void TForm1::CalCalendarDblClick(QObject* /*Sender*/) { btnAddDateClick(CalCalendar); }
+void TForm1::CalCalendarDblClick(QObject* /*Sender*/) {
+    btnAddDateClick(CalCalendar);
+}

@@ -19,14 +19,16 @@ void LoadPictureList(const std::string& fileName) {
     PictureList = loadList(fileName);
 }
 
-void SavePictureList(const std::string& fileName) { saveList(PictureList, fileName); }
+void SavePictureList(const std::string& fileName) {
+    saveList(PictureList, fileName);
+}
 
 std::shared_ptr<const Graphic> RandomPicture() {
     if (PictureList.empty()) {
         return nullptr;
     }
-    const std::string& entry = PictureList[static_cast<std::size_t>(
-        randomIndex(static_cast<int>(PictureList.size())))];
+    const std::string& entry =
+        PictureList[static_cast<std::size_t>(randomIndex(static_cast<int>(PictureList.size())))];
     try {
         return loadPicture(fromCp1252(entry));
     } catch (const std::exception&) {

@@ -4,4 +4,6 @@
 #include "pictures/Pictures.h"
 #include "platform/image_control.h"
 
-void TForm1::btnRandomPictureClick(QObject* /*Sender*/) { imgImage->setGraphic(RandomPicture()); }
+void TForm1::btnRandomPictureClick(QObject* /*Sender*/) {
+    imgImage->setGraphic(RandomPicture());
+}

@@ -20,4 +20,6 @@ void applyTo(QWidget* widget) {
 
 } // namespace
 
-void applyFormFontSizes(QWidget* root) { applyTo(root); }
+void applyFormFontSizes(QWidget* root) {
+    applyTo(root);
+}

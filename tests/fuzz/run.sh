@@ -2,7 +2,7 @@
 # Runs every fuzz target of a fuzz build for a few seconds each; any crash fails.
 #   tests/fuzz/run.sh BUILD_DIR SECONDS
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 seconds=${2:-20}
 here=$(cd "$(dirname "$0")" && pwd)
 mapfile -t targets < <(find "$build/tests/fuzz" -type f -name 'fuzz_*' -perm -u+x | sort)

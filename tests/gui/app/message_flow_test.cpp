@@ -1,0 +1,209 @@
+// Entering, editing and removing a day's message through the real dialog.
+
+#include "calendar/Inputdlg.h"
+#include "platform/timer16.h"
+#include "program_fixture.h"
+#include "tests/support/modal_answer.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+// Opens the dialog with "Add/Edit Message" and answers it with answer.
+void runDialog(const std::function<void(TfrmInput*)>& answer) {
+    ModalAnswer modal([&](QWidget* box) {
+        auto* dialog = qobject_cast<TfrmInput*>(box);
+        QVERIFY(dialog);
+        answer(dialog);
+    });
+    QTest::mouseClick(Form1->btnAddDate, Qt::LeftButton);
+    QVERIFY(modal.done());
+}
+
+void typeAndPress(TfrmInput* dialog, const QString& text, Qt::Key key,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    dialog->txtText->selectAll();
+    QTest::keyClicks(dialog->txtText, text);
+    QTest::keyClick(dialog->txtText, key, modifiers);
+}
+
+} // namespace
+
+class MessageFlowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantry Calendar"));
+    }
+    void init();
+    void cleanup();
+    void okStoresTheTypedText();
+    void theDialogOpensWithTheDaysMessageInTheFocusedEditBox();
+    void okWithAnEmptyBoxStoresTheEmptyValue();
+    void removeWritesTheKeyEmpty();
+    void cancelStoresNothingButRestartsTheTicker();
+    void closingTheFrameIsCancel();
+    void aLongTextIsStoredAsItsFirst255Characters();
+    void charactersOutsideTheCodePageAreStoredAsQuestionMarks();
+    void aWriteErrorIsReportedAndTheTickerKeepsItsState();
+    void aDoubleClickOpensTheDialogForTheDayUnderIt();
+    void leapDayMessageShowsOnlyInLeapYears();
+
+private:
+    std::unique_ptr<ProgramFixture> program;
+};
+
+void MessageFlowTest::init() {
+    program = std::make_unique<ProgramFixture>();
+    program->start();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+}
+
+void MessageFlowTest::cleanup() {
+    program.reset();
+}
+
+void MessageFlowTest::okStoresTheTypedText() {
+    runDialog(
+        [](TfrmInput* dialog) { typeAndPress(dialog, QStringLiteral("Hello"), Qt::Key_Return); });
+    QCOMPARE(program->read("VCalend.INI"), QByteArray("[DATES]\r\n1105=Hello\r\n"));
+    QCOMPARE(CurrentMessage, QStringLiteral("Hello"));
+    QVERIFY(Form1->panString->caption().isEmpty());
+}
+
+void MessageFlowTest::theDialogOpensWithTheDaysMessageInTheFocusedEditBox() {
+    program->write("VCalend.INI", "[DATES]\r\n1105=Old text\r\n");
+    QString caption, label, text;
+    bool editFocused = false;
+    runDialog([&](TfrmInput* dialog) {
+        caption = dialog->windowTitle();
+        label = dialog->lblCaption->text();
+        text = dialog->txtText->text();
+        editFocused = QApplication::focusWidget() == dialog->txtText;
+        QCOMPARE(dialog->RemoveRequested, qint16(0));
+        QTest::keyClick(dialog->txtText, Qt::Key_Return);
+    });
+    QCOMPARE(caption, QStringLiteral("Calendar"));
+    QCOMPARE(label, QStringLiteral("Enter new message:"));
+    QCOMPARE(text, QStringLiteral("Old text"));
+    QVERIFY(editFocused);
+    QCOMPARE(program->read("VCalend.INI"), QByteArray("[DATES]\r\n1105=Old text\r\n"));
+}
+
+void MessageFlowTest::okWithAnEmptyBoxStoresTheEmptyValue() {
+    program->write("VCalend.INI", "[DATES]\r\n1105=Old text\r\n");
+    runDialog([](TfrmInput* dialog) {
+        dialog->txtText->clear();
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    });
+    QCOMPARE(program->read("VCalend.INI"), QByteArray("[DATES]\r\n1105=\r\n"));
+    QVERIFY(CurrentMessage.isEmpty());
+}
+
+void MessageFlowTest::removeWritesTheKeyEmpty() {
+    runDialog([](TfrmInput* dialog) {
+        typeAndPress(dialog, QStringLiteral("ignored"), Qt::Key_R, Qt::AltModifier);
+    });
+    QCOMPARE(program->read("VCalend.INI"), QByteArray("[DATES]\r\n1105=\r\n"));
+    QCOMPARE(frmInput->RemoveRequested, qint16(1));
+}
+
+void MessageFlowTest::cancelStoresNothingButRestartsTheTicker() {
+    program->write("VCalend.INI", "[DATES]\r\n1105=abc\r\n");
+    Form1->CalCalendarChange(Form1);
+    Form1->timScrollTimer(Form1->timScroll);
+    Form1->timScrollTimer(Form1->timScroll);
+    QCOMPARE(Form1->panString->caption(), QStringLiteral("ab"));
+    Form1->timScroll->setInterval(0);
+    runDialog(
+        [](TfrmInput* dialog) { typeAndPress(dialog, QStringLiteral("New"), Qt::Key_Escape); });
+    QCOMPARE(program->read("VCalend.INI"), QByteArray("[DATES]\r\n1105=abc\r\n"));
+    QVERIFY(Form1->panString->caption().isEmpty());
+}
+
+void MessageFlowTest::closingTheFrameIsCancel() {
+    runDialog([](TfrmInput* dialog) {
+        QTest::keyClicks(dialog->txtText, QStringLiteral("typed"));
+        dialog->close();
+    });
+    QCOMPARE(frmInput->modalResult(), int(ModalForm::mrCancel));
+    QVERIFY(!program->exists("VCalend.INI"));
+}
+
+void MessageFlowTest::aLongTextIsStoredAsItsFirst255Characters() {
+    QString text;
+    for (int i = 0; i < 300; ++i) {
+        text += QChar(u'a' + i % 26);
+    }
+    runDialog([&](TfrmInput* dialog) {
+        dialog->txtText->setText(text);
+        QTest::keyClick(dialog->txtText, Qt::Key_Return);
+    });
+    QCOMPARE(program->read("VCalend.INI"),
+             QByteArray("[DATES]\r\n1105=") + text.left(255).toLatin1() + "\r\n");
+    QCOMPARE(CurrentMessage, text.left(255));
+}
+
+void MessageFlowTest::charactersOutsideTheCodePageAreStoredAsQuestionMarks() {
+    runDialog([](TfrmInput* dialog) {
+        dialog->txtText->setText(QStringLiteral("Caf\u00e9 \u65e5\u20ac"));
+        QTest::keyClick(dialog->txtText, Qt::Key_Return);
+    });
+    QCOMPARE(program->read("VCalend.INI"), QByteArray("[DATES]\r\n1105=Caf\xe9 ?\x80\r\n"));
+    QCOMPARE(CurrentMessage, QStringLiteral("Caf\u00e9 ?\u20ac"));
+}
+
+void MessageFlowTest::aWriteErrorIsReportedAndTheTickerKeepsItsState() {
+    program->write("VCalend.INI", "[DATES]\r\n1105=abc\r\n");
+    Form1->CalCalendarChange(Form1);
+    Form1->timScrollTimer(Form1->timScroll);
+    Form1->timScroll->setInterval(0);
+    // A directory where the settings file belongs makes every write fail.
+    QFile::remove(program->path("VCalend.INI"));
+    QVERIFY(QDir(program->directory.path()).mkdir(QStringLiteral("VCalend.INI")));
+    ModalAnswer dialog([](QWidget* box) {
+        typeAndPress(qobject_cast<TfrmInput*>(box), QStringLiteral("New"), Qt::Key_Return);
+    });
+    QString report;
+    ModalAnswer error([&](QWidget* box) {
+        report = messageBoxText(box);
+        pressButton(box, QStringLiteral("OK"));
+    });
+    QTest::mouseClick(Form1->btnAddDate, Qt::LeftButton);
+    QVERIFY(dialog.done());
+    QVERIFY(error.done());
+    QCOMPARE(report, QStringLiteral("Unable to write to %1.").arg(program->path("VCalend.INI")));
+    QCOMPARE(Form1->panString->caption(), QStringLiteral("a"));
+    QCOMPARE(CurrentMessage, QStringLiteral("abc"));
+}
+
+void MessageFlowTest::aDoubleClickOpensTheDialogForTheDayUnderIt() {
+    program->write("VCalend.INI", "[DATES]\r\n1105=fifth\r\n1106=sixth\r\n");
+    QStringList texts;
+    ModalAnswer first([&](QWidget* box) {
+        texts << qobject_cast<TfrmInput*>(box)->txtText->text();
+        pressButton(box, QStringLiteral("Cancel"));
+    });
+    // The heading row: the dialog opens for the date already selected.
+    QTest::mouseDClick(Form1->CalCalendar, Qt::LeftButton, {}, QPoint(10, 5));
+    QVERIFY(first.done());
+    QCOMPARE(Form1->CalCalendar->day(), 5);
+    QCOMPARE(texts, QStringList{QStringLiteral("fifth")});
+}
+
+void MessageFlowTest::leapDayMessageShowsOnlyInLeapYears() {
+    Form1->CalCalendar->setSelectedDate(encodeDate(2004, 2, 29));
+    runDialog(
+        [](TfrmInput* dialog) { typeAndPress(dialog, QStringLiteral("Leap"), Qt::Key_Return); });
+    Form1->CalCalendar->setSelectedDate(encodeDate(2001, 2, 28));
+    QVERIFY(CurrentMessage.isEmpty());
+    Form1->CalCalendar->setSelectedDate(encodeDate(2001, 3, 1));
+    QVERIFY(CurrentMessage.isEmpty());
+    Form1->CalCalendar->setSelectedDate(encodeDate(2000, 2, 29));
+    QCOMPARE(CurrentMessage, QStringLiteral("Leap"));
+}
+
+QTEST_MAIN(MessageFlowTest)
+#include "message_flow_test.moc"

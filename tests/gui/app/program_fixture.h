@@ -1,0 +1,45 @@
+#pragma once
+// A run of the program inside a test: a temporary program directory, a fixed clock, and
+// the four windows created as the entry creates them.
+
+#include "app/Calwin.h"
+#include "app/program_windows.h"
+#include "platform/clock.h"
+#include "platform/date_time.h"
+#include "platform/program_directory.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class ProgramFixture {
+public:
+    // Declared first: the program directory below points into it.
+    QTemporaryDir directory;
+
+    explicit ProgramFixture(TDateTime now = encodeDate(2000, 11, 5) + encodeTime(13, 5, 5, 0))
+        : programDir(directory.path().toStdString() + "/"), clock(now) {}
+
+    // Creates the windows; the main window's start-up runs inside.
+    void start() { windows = std::make_unique<ProgramWindows>(); }
+    void stop() { windows.reset(); }
+
+    QString path(const char* fileName) const { return directory.filePath(QLatin1String(fileName)); }
+    void write(const char* fileName, const QByteArray& bytes) const {
+        QFile file(path(fileName));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    }
+    QByteArray read(const char* fileName) const {
+        QFile file(path(fileName));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    bool exists(const char* fileName) const { return QFile::exists(path(fileName)); }
+
+private:
+    ScopedProgramDirectory programDir;
+    ScopedClock clock;
+    std::unique_ptr<ProgramWindows> windows;
+};
