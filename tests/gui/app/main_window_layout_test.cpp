@@ -1,13 +1,8 @@
 // The main window as its form lays it out: every control's kind, parent, place, size, font
 // and caption, the tab order, and how the layout follows the window.
 
-#include "app/Calwin.h"
-#include "app/program_windows.h"
-#include "platform/clock.h"
-#include "platform/date_time.h"
-#include "platform/program_directory.h"
+#include "program_fixture.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 class MainWindowLayoutTest : public QObject {
@@ -29,26 +24,18 @@ private slots:
 
 private:
     QWidget* control(const char* name) const;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<ScopedProgramDirectory> programDir;
-    std::unique_ptr<ScopedClock> clock;
-    std::unique_ptr<ProgramWindows> windows;
+    std::unique_ptr<ProgramFixture> program;
 };
 
 void MainWindowLayoutTest::init() {
-    dir = std::make_unique<QTemporaryDir>();
-    programDir = std::make_unique<ScopedProgramDirectory>(dir->path().toStdString() + "/");
-    clock = std::make_unique<ScopedClock>(encodeDate(2000, 11, 5) + encodeTime(13, 5, 5, 0));
-    windows = std::make_unique<ProgramWindows>();
+    program = std::make_unique<ProgramFixture>();
+    program->start();
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
 }
 
 void MainWindowLayoutTest::cleanup() {
-    windows.reset();
-    clock.reset();
-    programDir.reset();
-    dir.reset();
+    program.reset();
 }
 
 QWidget* MainWindowLayoutTest::control(const char* name) const {
