@@ -3,7 +3,7 @@
 # window.  Usage: bench/startup/run.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build/bench}
+build=$(realpath -m "${1:-$root/build/bench}")
 runs=${2:-15}
 
 [[ -f $build/CMakeCache.txt ]] ||

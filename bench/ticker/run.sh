@@ -4,8 +4,9 @@
 # under the same fixed clock (libfaketime), each alone on an X server started here.
 #   Usage: bench/ticker/run.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
+shopt -s inherit_errexit
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build/bench}
+build=$(realpath -m "${1:-$root/build/bench}")
 span=${2:-30}
 today='2024-03-05 10:00:00'
 message='Dentist at nine, then the car to the garage before noon'
@@ -62,15 +63,27 @@ wait_window() {
     return 1
 }
 
-# cpu_ticks PID: user plus system time of the process, in clock ticks.
+# cpu_ticks PID: user plus system time of the process (all its threads), in clock ticks.
 cpu_ticks() {
-    local stat
-    stat=$(<"/proc/$1/stat")
+    local stat fields
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
     read -r -a fields <<<"${stat##*) }"
     echo $((fields[11] + fields[12]))
 }
 
-# measure NAME DIRECTORY EXECUTABLE: prints the CPU milliseconds used over the span.
+# cpu_ns PID: the run time of the process's live threads in nanoseconds, a finer measure of
+# the same (a thread that ended takes its share with it).
+cpu_ns() {
+    local total=0 task ns
+    for task in /proc/"$1"/task/*/schedstat; do
+        read -r ns _ 2>/dev/null <"$task" || continue
+        total=$((total + ns))
+    done
+    echo "$total"
+}
+
+# measure NAME EXECUTABLE: runs it until its window shows, then sets used_ms (from the
+# clock ticks) and used_us (from the thread run times) to the CPU time of the next span.
 tick_ms=$((1000 / $(getconf CLK_TCK)))
 measure() {
     local name=$1 executable=$2
@@ -89,14 +102,18 @@ measure() {
     fi
     wait_window 'Vantry Calendar' >/dev/null
     sleep 1
-    local before after
-    before=$(cpu_ticks "$program")
-    sleep "$span"
-    after=$(cpu_ticks "$program")
+    local ticks_before ticks_after ns_before ns_after
+    ticks_before=$(cpu_ticks "$program") && ns_before=$(cpu_ns "$program") && sleep "$span" &&
+        ticks_after=$(cpu_ticks "$program") && ns_after=$(cpu_ns "$program") || {
+        echo "$name ended before the measure was done; its output:" >&2
+        cat "$work/$name.log" >&2
+        exit 1
+    }
     kill -KILL "$program"
     wait "$program" 2>/dev/null || true
     program=
-    echo $(((after - before) * tick_ms))
+    used_ms=$(((ticks_after - ticks_before) * tick_ms))
+    used_us=$(((ns_after - ns_before) / 1000))
 }
 
 mkdir "$work/idle" "$work/ticker"
@@ -105,17 +122,23 @@ cp "$build/app/vantry-calendar" "$work/ticker/"
 printf '[SETTINGS]\r\nScrollSpeed=200\r\n[DATES]\r\n%s=%s\r\n' \
     "$(date -d "$today" +%m%d)" "$message" >"$work/ticker/VCalend.INI"
 
-idle=$(measure idle "$work/idle/vantry-calendar")
-ticker=$(measure ticker "$work/ticker/vantry-calendar")
-bare=$(measure bare "$build/bench/ticker/ticker_bare_label")
+measure idle "$work/idle/vantry-calendar"
+idle=$used_ms idle_us=$used_us
+measure ticker "$work/ticker/vantry-calendar"
+ticker=$used_ms ticker_us=$used_us
+measure bare "$build/bench/ticker/ticker_bare_label"
+bare=$used_ms bare_us=$used_us
 
-echo "CPU time (user + system) over $span s after start-up, in ms (resolution $tick_ms ms):"
-share() { awk -v ms="$1" -v span="$span" 'BEGIN { printf "%.2f", ms / (span * 10) }'; }
-printf '  %-34s %6d  (%s %% of one core)\n' \
-    "program, no message" "$idle" "$(share "$idle")" \
-    "program, message typing at 200 ms" "$ticker" "$(share "$ticker")" \
-    "bare Qt label, 1 s timer" "$bare" "$(share "$bare")"
-ratio() {
-    if (($2 > 0)); then awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; else echo "n/a"; fi
+echo "CPU time over $span s after start-up: utime+stime in ms (resolution $tick_ms ms), and"
+echo "the threads' run time in ms from schedstat:"
+row() {
+    awk -v name="$1" -v ms="$2" -v us="$3" -v span="$span" 'BEGIN {
+        printf "  %-34s %6d ms  %9.1f ms  (%.3f %% of one core)\n", name, ms, us / 1000,
+            us / (span * 10000) }'
 }
-echo "ratios: no message / bare $(ratio "$idle" "$bare"), typing / bare $(ratio "$ticker" "$bare"), typing / no message $(ratio "$ticker" "$idle")"
+row "program, no message" "$idle" "$idle_us"
+row "program, message typing at 200 ms" "$ticker" "$ticker_us"
+row "bare Qt label, 1 s timer" "$bare" "$bare_us"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "n/a" }'; }
+echo "ratios (schedstat): no message / bare $(ratio "$idle_us" "$bare_us")," \
+    "typing / bare $(ratio "$ticker_us" "$bare_us"), typing / no message $(ratio "$ticker_us" "$idle_us")"
