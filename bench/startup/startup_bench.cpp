@@ -35,6 +35,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr const char* kTitle = "Vantry Calendar";
+constexpr int kWidth = 474;
+constexpr int kHeight = 295;
 constexpr auto kRunLimit = std::chrono::seconds(30);
 // The program's memory is read once start-up has settled.
 constexpr auto kSettle = std::chrono::milliseconds(300);
@@ -177,7 +179,8 @@ public:
                     continue;
                 }
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-                if (title(map->window) == kTitle && windowPid(map->window) == pid) {
+                if (title(map->window) == kTitle && windowPid(map->window) == pid &&
+                    isMainWindowSize(map->window)) {
                     return now;
                 }
             }
@@ -224,6 +227,15 @@ private:
     std::string title(xcb_window_t window) {
         std::string name = property(window, netWmName);
         return name.empty() ? property(window, XCB_ATOM_WM_NAME) : name;
+    }
+
+    // The error report shares the title; only the main window has this size.
+    bool isMainWindowSize(xcb_window_t window) {
+        xcb_get_geometry_reply_t* reply =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        const bool matches = reply != nullptr && reply->width == kWidth && reply->height == kHeight;
+        std::free(reply);
+        return matches;
     }
 
     pid_t windowPid(xcb_window_t window) {
