@@ -11,7 +11,9 @@
 
 #include <functional>
 
-Q_DECLARE_METATYPE(std::function<void(const QString&)>)
+// A plain function pointer: Qt's type registry cannot name a std::function of a reference.
+using ShowBox = void (*)(const QString&);
+Q_DECLARE_METATYPE(ShowBox)
 
 namespace {
 
@@ -47,8 +49,6 @@ SeenBox look(QWidget* widget) {
     return seen;
 }
 
-using ShowBox = std::function<void(const QString&)>;
-
 } // namespace
 
 class MessageDialogsTest : public QObject {
@@ -67,9 +67,9 @@ void MessageDialogsTest::eachKindHasItsCaptionIconAndOneOkButton_data() {
     QTest::addColumn<QString>("objectName");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("icon");
-    QTest::newRow("information") << ShowBox(showInformationBox) << QStringLiteral("informationBox")
+    QTest::newRow("information") << ShowBox(&showInformationBox) << QStringLiteral("informationBox")
                                  << QStringLiteral("Information") << int(QMessageBox::Information);
-    QTest::newRow("error") << ShowBox(showErrorBox) << QStringLiteral("errorBox")
+    QTest::newRow("error") << ShowBox(&showErrorBox) << QStringLiteral("errorBox")
                            << QStringLiteral("Error") << int(QMessageBox::Critical);
 }
 
