@@ -43,15 +43,20 @@ TfrmOptions::TfrmOptions(QWidget* parent) : ModalForm(parent) {
     setPlacement(Placement::ScreenCenter);
     lstPictures->setItemDelegate(new FixedRowHeight(kPictureItemHeight, lstPictures));
 
-    dlgOpenPicture01 = new QFileDialog(this);
-    dlgOpenPicture01->setObjectName(QStringLiteral("dlgOpenPicture01"));
-    // Qt's own dialog, the same on every desktop, which also lets the tests drive it.
-    dlgOpenPicture01->setOption(QFileDialog::DontUseNativeDialog);
-    dlgOpenPicture01->setAcceptMode(QFileDialog::AcceptOpen);
-    dlgOpenPicture01->setFileMode(QFileDialog::ExistingFile);
-    dlgOpenPicture01->setNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
-
     bindHandlers();
+}
+
+QFileDialog* TfrmOptions::openPictureDialog() {
+    if (dlgOpenPicture01 == nullptr) {
+        dlgOpenPicture01 = new QFileDialog(this);
+        dlgOpenPicture01->setObjectName(QStringLiteral("dlgOpenPicture01"));
+        // Qt's own dialog, the same on every desktop, which also lets the tests drive it.
+        dlgOpenPicture01->setOption(QFileDialog::DontUseNativeDialog);
+        dlgOpenPicture01->setAcceptMode(QFileDialog::AcceptOpen);
+        dlgOpenPicture01->setFileMode(QFileDialog::ExistingFile);
+        dlgOpenPicture01->setNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
+    }
+    return dlgOpenPicture01;
 }
 
 void TfrmOptions::bindHandlers() {
@@ -96,13 +101,14 @@ void TfrmOptions::btnDefaultClick(QObject* /*Sender*/) {
 }
 
 void TfrmOptions::btnAddPictureClick(QObject* /*Sender*/) {
+    QFileDialog* dialog = openPictureDialog();
     if (!lastChosenPicture.isEmpty()) {
-        dlgOpenPicture01->selectFile(lastChosenPicture);
+        dialog->selectFile(lastChosenPicture);
     }
-    if (dlgOpenPicture01->exec() != QDialog::Accepted) {
+    if (dialog->exec() != QDialog::Accepted) {
         return;
     }
-    const QStringList chosen = dlgOpenPicture01->selectedFiles();
+    const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty()) {
         return;
     }

@@ -19,8 +19,10 @@ class TfrmOptions : public ModalForm, public Ui::frmOptions {
 public:
     explicit TfrmOptions(QWidget* parent = nullptr);
 
-    // Asks for a bitmap to add to the list; the last file chosen is offered again.
+    // Asks for a bitmap to add to the list; the last file chosen is offered again. Made at
+    // its first use: a file dialog costs a good part of the program's start-up.
     QFileDialog* dlgOpenPicture01 = nullptr;
+    QFileDialog* openPictureDialog();
 
     void txtScrollSpeedEnter(QObject* Sender);
     void btnDefaultClick(QObject* Sender);

@@ -283,7 +283,7 @@ void OptionsDialogTest::theFormCarriesItsTextsHintsAndFonts() {
         QVERIFY(!button->bitmap().isNull());
     }
 
-    QFileDialog* files = frmOptions->dlgOpenPicture01;
+    QFileDialog* files = frmOptions->openPictureDialog();
     QVERIFY(files->testOption(QFileDialog::DontUseNativeDialog));
     QCOMPARE(files->fileMode(), QFileDialog::ExistingFile);
     QCOMPARE(files->nameFilters(), QStringList{QStringLiteral("Bitmaps (*.bmp)")});
