@@ -27,4 +27,11 @@ case $kind in
 esac
 build="$root/build/$kind"
 cmake -S "$root" -B "$build" -G Ninja "${args[@]}" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+if [[ $kind == fuzz ]]; then
+    # A fuzz build needs only the fuzz targets and what they link.
+    mapfile -t targets < <(cmake --build "$build" --target help |
+                           sed -n 's/^\(fuzz_[a-z_0-9]*\):.*/\1/p' | grep -v autogen)
+    cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+else
+    cmake --build "$build" -j "$(nproc)"
+fi
