@@ -17,6 +17,7 @@
 #include "store/profile.h"
 
 #include <QCloseEvent>
+#include <QShortcut>
 
 TForm1* Form1 = nullptr;
 std::unique_ptr<TIniFile> IniFile;
@@ -79,6 +80,30 @@ void TForm1::bindHandlers() {
             handler([this] { btnRandomPictureClick(btnRandomPicture); }));
     connect(cmbYear, &PickList::change, this, handler([this] { cmbYearChange(cmbYear); }));
     connect(cmbMonth, &PickList::change, this, handler([this] { cmbMonthChange(cmbMonth); }));
+    bindShortcuts();
+}
+
+void TForm1::bindShortcuts() {
+    // The flat buttons never take the focus, so each has a key of its own; Enter on the
+    // calendar opens the selected day's message as a double click does.
+    const auto bind = [this](const QKeySequence& keys, QWidget* scope, auto action) {
+        auto* shortcut = new QShortcut(keys, scope);
+        shortcut->setContext(scope == this ? Qt::WindowShortcut : Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, handler(action));
+    };
+    bind(QKeySequence(Qt::Key_Return), CalCalendar, [this] { btnAddDateClick(CalCalendar); });
+    bind(QKeySequence(Qt::Key_Enter), CalCalendar, [this] { btnAddDateClick(CalCalendar); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_M), this, [this] { btnAddDateClick(btnAddDate); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_T), this, [this] { btnTodayClick(btnToday); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_P), this, [this] {
+        if (panPictures->isVisible()) {
+            btnRandomPictureClick(btnRandomPicture);
+        }
+    });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] { btnOptionsClick(btnOptions); });
+    bind(QKeySequence(Qt::Key_F1), this, [this] { btnAboutClick(btnAbout); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Q), this,
+         [this] { ExplorerButton1Click(ExplorerButton1); });
 }
 
 void TForm1::FormCreate(QObject* /*Sender*/) {

@@ -56,6 +56,7 @@ protected:
 
 private:
     void bindHandlers();
+    void bindShortcuts();
 };
 
 extern TForm1* Form1;

@@ -49,6 +49,7 @@ private slots:
     void aWriteErrorIsReportedAndTheTickerKeepsItsState();
     void aDoubleClickOpensTheDialogForTheDayUnderIt();
     void leapDayMessageShowsOnlyInLeapYears();
+    void keysReachWhatTheFlatButtonsDo();
 
 private:
     std::unique_ptr<ProgramFixture> program;
@@ -203,6 +204,25 @@ void MessageFlowTest::leapDayMessageShowsOnlyInLeapYears() {
     QVERIFY(CurrentMessage.isEmpty());
     Form1->CalCalendar->setSelectedDate(encodeDate(2000, 2, 29));
     QCOMPARE(CurrentMessage, QStringLiteral("Leap"));
+}
+
+void MessageFlowTest::keysReachWhatTheFlatButtonsDo() {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* closer;
+    };
+    const Case cases[] = {{Qt::Key_Return, Qt::NoModifier, "Cancel"},
+                          {Qt::Key_M, Qt::ControlModifier, "Cancel"},
+                          {Qt::Key_F1, Qt::NoModifier, "btnOk"}};
+    for (const Case& c : cases) {
+        // Offscreen, a closed dialog hands the activation back only when told to.
+        QApplication::setActiveWindow(Form1);
+        Form1->CalCalendar->setFocus();
+        ModalAnswer answer([&c](QWidget* box) { pressButton(box, QLatin1String(c.closer)); });
+        QTest::keyClick(Form1->CalCalendar, c.key, c.modifiers);
+        QVERIFY2(answer.done(), c.closer);
+    }
 }
 
 QTEST_MAIN(MessageFlowTest)
