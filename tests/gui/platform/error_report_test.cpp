@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/dispatch.h"
 #include "platform/error_report.h"
+#include "tests/support/message_box_look.h"
 #include "tests/support/modal_answer.h"
 
 #include <QFont>
@@ -25,38 +26,14 @@ namespace {
 
 const QString kTitle = QStringLiteral("Vantry Calendar");
 
-struct Report {
-    QString objectName;
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-    QString buttonName;
-};
-
-Report look(QWidget* widget) {
-    Report report;
-    auto* box = qobject_cast<QMessageBox*>(widget);
-    if (box == nullptr) {
-        return report;
-    }
-    report.objectName = box->objectName();
-    report.caption = box->windowTitle();
-    report.text = box->text();
-    report.icon = box->icon();
-    for (QAbstractButton* button : box->buttons()) {
-        report.buttons << button->text();
-        report.buttonName = button->objectName();
-    }
-    return report;
-}
+using Report = MessageBoxLook;
 
 // Answers the next report by recording it and pressing OK.
 class ReportAnswer {
 public:
     ReportAnswer()
         : answer([this](QWidget* box) {
-              seen = look(box);
+              seen = lookAtMessageBox(box);
               pressButton(box, QStringLiteral("OK"));
           }) {}
     bool done() { return answer.done(); }

@@ -1,6 +1,7 @@
 // The program's own message boxes, driven as the user meets them.
 
 #include "platform/message_dialogs.h"
+#include "tests/support/message_box_look.h"
 #include "tests/support/modal_answer.h"
 
 #include <QGuiApplication>
@@ -17,37 +18,7 @@ Q_DECLARE_METATYPE(ShowBox)
 
 namespace {
 
-struct SeenBox {
-    QString objectName;
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-    QString buttonName;
-    Qt::WindowModality modality = Qt::NonModal;
-    QRect frame;
-    int width = 0;
-};
-
-SeenBox look(QWidget* widget) {
-    SeenBox seen;
-    auto* box = qobject_cast<QMessageBox*>(widget);
-    if (box == nullptr) {
-        return seen;
-    }
-    seen.objectName = box->objectName();
-    seen.caption = box->windowTitle();
-    seen.text = box->text();
-    seen.icon = box->icon();
-    for (QAbstractButton* button : box->buttons()) {
-        seen.buttons << button->text();
-        seen.buttonName = button->objectName();
-    }
-    seen.modality = box->windowModality();
-    seen.frame = box->frameGeometry();
-    seen.width = box->width();
-    return seen;
-}
+using SeenBox = MessageBoxLook;
 
 } // namespace
 
@@ -80,7 +51,7 @@ void MessageDialogsTest::eachKindHasItsCaptionIconAndOneOkButton() {
     QFETCH(int, icon);
     SeenBox seen;
     ModalAnswer answer([&](QWidget* box) {
-        seen = look(box);
+        seen = lookAtMessageBox(box);
         pressButton(box, QStringLiteral("okButton"));
     });
     show(QStringLiteral("Dentist at nine"));
@@ -103,7 +74,7 @@ void MessageDialogsTest::theBoxIsCentredAndWrapsLongText() {
     for (const QString& message : {QStringLiteral("Short"), text}) {
         SeenBox seen;
         ModalAnswer answer([&](QWidget* box) {
-            seen = look(box);
+            seen = lookAtMessageBox(box);
             pressButton(box, QStringLiteral("OK"));
         });
         showInformationBox(message);
@@ -115,7 +86,7 @@ void MessageDialogsTest::theBoxIsCentredAndWrapsLongText() {
     const int oneLine = QFontMetrics(QApplication::font()).horizontalAdvance(text);
     SeenBox seen;
     ModalAnswer answer([&](QWidget* box) {
-        seen = look(box);
+        seen = lookAtMessageBox(box);
         pressButton(box, QStringLiteral("OK"));
     });
     showErrorBox(text);
