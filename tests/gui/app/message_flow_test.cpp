@@ -38,6 +38,7 @@ private slots:
     }
     void init();
     void cleanup();
+    void theDialogStandsAsItsFormPutsIt();
     void okStoresTheTypedText();
     void theDialogOpensWithTheDaysMessageInTheFocusedEditBox();
     void okWithAnEmptyBoxStoresTheEmptyValue();
@@ -64,6 +65,36 @@ void MessageFlowTest::init() {
 
 void MessageFlowTest::cleanup() {
     program.reset();
+}
+
+void MessageFlowTest::theDialogStandsAsItsFormPutsIt() {
+    struct Control {
+        QWidget* widget;
+        QRect geometry;
+    };
+    const Control controls[] = {{frmInput->txtText, {16, 40, 369, 22}},
+                                {frmInput->btnOK, {160, 72, 65, 25}},
+                                {frmInput->btnCancel, {232, 72, 73, 25}},
+                                {frmInput->btnRemove, {312, 72, 73, 25}}};
+    for (const Control& control : controls) {
+        QCOMPARE(control.widget->geometry(), control.geometry);
+        QCOMPARE(control.widget->font().family(), QStringLiteral("Times New Roman"));
+        QCOMPARE(control.widget->font().pixelSize(), 13);
+        QVERIFY(control.widget->font().bold());
+    }
+    QCOMPARE(frmInput->lblCaption->pos(), QPoint(8, 16));
+    QCOMPARE(frmInput->btnRemove->text(), QStringLiteral("&Remove"));
+    QCOMPARE(frmInput->btnRemove->iconSize(), QSize(20, 20));
+    QVERIFY(frmInput->btnOK->isDefault());
+    QPoint position;
+    QSize client;
+    runDialog([&](TfrmInput* dialog) {
+        position = dialog->pos();
+        client = dialog->size();
+        QTest::keyClick(dialog->txtText, Qt::Key_Escape);
+    });
+    QCOMPARE(client, QSize(393, 104));
+    QCOMPARE(position, QPoint(210, 165));
 }
 
 void MessageFlowTest::okStoresTheTypedText() {
