@@ -48,6 +48,7 @@ private slots:
     void entriesThatCannotBeOpenedAreReported();
     void aHiddenPaneStillGetsItsPictureAtStartUp();
     void otherPictureReplacesThePicture();
+    void aBadEntryIsReportedAtStartUpEvenWithThePaneHidden();
 };
 
 void PicturePaneTest::anEmptyListClearsThePaneSilently() {
@@ -156,6 +157,21 @@ void PicturePaneTest::otherPictureReplacesThePicture() {
     ScopedRandomSource second([](int) { return 1; });
     Form1->btnRandomPictureClick(Form1->btnRandomPicture);
     QCOMPARE(centreColour(*Form1->imgImage->graphic()), QColor(Qt::blue));
+}
+
+void PicturePaneTest::aBadEntryIsReportedAtStartUpEvenWithThePaneHidden() {
+    ProgramFixture program;
+    program.write("VCalend.INI", "[SETTINGS]\r\nShowPictures=0\r\n");
+    program.write("VCal02.DAT", "nowhere.bmp\r\n");
+    bool windowVisible = true;
+    ModalAnswer answer([&](QWidget* box) {
+        windowVisible = Form1->isVisible();
+        pressButton(box, QStringLiteral("OK"));
+    });
+    program.start();
+    QVERIFY(answer.done());
+    QVERIFY(!windowVisible);
+    QVERIFY(!Form1->imgImage->graphic());
 }
 
 QTEST_MAIN(PicturePaneTest)
