@@ -50,9 +50,7 @@ void DateNavigationTest::headingAndListsFollowTheDate() {
 
 void DateNavigationTest::aMonthLackingTheDayIsRefused() {
     ProgramFixture program(encodeDate(2001, 1, 31));
-    program.start();
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QVERIFY(program.startShown());
     QString report;
     ModalAnswer answer([&](QWidget* box) {
         report = box->windowTitle() + QLatin1Char('|') + messageBoxText(box);

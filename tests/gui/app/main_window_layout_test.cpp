@@ -29,9 +29,7 @@ private:
 
 void MainWindowLayoutTest::init() {
     program = std::make_unique<ProgramFixture>();
-    program->start();
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QVERIFY(program->startShown());
 }
 
 void MainWindowLayoutTest::cleanup() {

@@ -58,9 +58,7 @@ private:
 
 void MessageFlowTest::init() {
     program = std::make_unique<ProgramFixture>();
-    program->start();
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QVERIFY(program->startShown());
 }
 
 void MessageFlowTest::cleanup() {

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -24,6 +25,12 @@ public:
 
     // Creates the windows; the main window's start-up runs inside.
     void start() { windows = std::make_unique<ProgramWindows>(); }
+    // Starts and shows the main window as the event loop would; true once it is on screen.
+    bool startShown() {
+        start();
+        Form1->show();
+        return QTest::qWaitForWindowExposed(Form1);
+    }
     void stop() { windows.reset(); }
 
     QString path(const char* fileName) const { return directory.filePath(QLatin1String(fileName)); }

@@ -170,9 +170,7 @@ void StartupAndCloseTest::aFailingStepEndsTheSequenceButTheWindowOpens() {
 
 void StartupAndCloseTest::closeSavesBothFiles() {
     ProgramFixture program;
-    program.start();
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QVERIFY(program.startShown());
     Form1->txtNotes->setText(QStringLiteral("a\r\nb"));
     QVERIFY(Form1->close());
     QCOMPARE(program.read("VCal01.DAT"), QByteArray("a\r\nb"));
@@ -198,9 +196,7 @@ void StartupAndCloseTest::closeSavesHiddenNotesUnchanged() {
 
 void StartupAndCloseTest::aFailedSaveKeepsTheWindowOpen() {
     ProgramFixture program;
-    program.start();
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QVERIFY(program.startShown());
     // A directory standing where the notes file belongs cannot be replaced.
     QVERIFY(QDir(program.directory.path()).mkdir(QStringLiteral("VCal01.DAT")));
     QString report;
@@ -217,9 +213,7 @@ void StartupAndCloseTest::aFailedSaveKeepsTheWindowOpen() {
 
 void StartupAndCloseTest::theDoorButtonCloses() {
     ProgramFixture program;
-    program.start();
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QVERIFY(program.startShown());
     QTest::mouseClick(Form1->ExplorerButton1, Qt::LeftButton);
     QTRY_VERIFY(!Form1->isVisible());
     QVERIFY(program.exists("VCal01.DAT"));
