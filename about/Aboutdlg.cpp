@@ -4,6 +4,7 @@
 #include "platform/form_fonts.h"
 
 #include <QDesktopServices>
+#include <QShortcut>
 #include <QUrl>
 
 TAboutBox* AboutBox = nullptr;
@@ -22,6 +23,19 @@ TAboutBox::TAboutBox(QWidget* parent) : ModalForm(parent) {
     btnSite->setCaption(siteAddress());
     connect(btnOk, &FlatButton::clicked, this, handler([this] { btnOkClick(btnOk); }));
     connect(btnSite, &FlatButton::clicked, this, handler([this] { btnSiteClick(btnSite); }));
+    bindKeys();
+}
+
+void TAboutBox::bindKeys() {
+    // Neither flat button takes the focus, and Enter and Esc do nothing here, so each
+    // button has a key of its own.
+    const auto bind = [this](const QKeySequence& keys, FlatButton* button, auto action) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, handler(action));
+        button->setProperty("accessibleShortcut", keys.toString(QKeySequence::NativeText));
+    };
+    bind(QKeySequence(Qt::ALT | Qt::Key_O), btnOk, [this] { btnOkClick(btnOk); });
+    bind(QKeySequence(Qt::ALT | Qt::Key_S), btnSite, [this] { btnSiteClick(btnSite); });
 }
 
 void TAboutBox::btnOkClick(QObject* /*Sender*/) {

@@ -2,7 +2,11 @@
 // The About box: the product's name, version, copyright and icon, and its web site.
 
 #include "platform/modal_form.h"
+// The build makes the form header while moc reads this one, so moc could meet it half
+// written; moc needs nothing from it, and the compiler sees it once it is whole.
+#ifndef Q_MOC_RUN
 #include "ui_Aboutdlg.h"
+#endif
 
 class TAboutBox : public ModalForm, public Ui::AboutBox {
     Q_OBJECT
@@ -11,6 +15,9 @@ public:
 
     void btnOkClick(QObject* Sender);
     void btnSiteClick(QObject* Sender);
+
+private:
+    void bindKeys();
 };
 
 extern TAboutBox* AboutBox;

@@ -2,32 +2,85 @@
 // loop. The first window created is the main window; closing it ends the program.
 
 #include "app/Calwin.h"
+#include "app/command_line.h"
+#include "app/program_ending.h"
 #include "app/program_windows.h"
 #include "platform/application.h"
+#include "platform/font_configuration_preload.h"
+#include "platform/image_transport.h"
+#include "platform/memory_arenas.h"
+#include "platform/program_directory.h"
+#include "platform/single_instance.h"
 #include "platform/termination_signals.h"
+#include "platform/text_codec.h"
+#include "resources/xpm_pictures.h"
+#include "store/file_size_signal.h"
+#include "store/files_folder.h"
 
-#include <QIcon>
 #include <QSessionManager>
 
+#include <cstdio>
+#include <exception>
+#include <sstream>
+#include <string>
+
 int main(int argc, char* argv[]) {
-    Application application(argc, argv, QStringLiteral("Vantry Calendar"));
-    application.setWindowIcon(QIcon(QStringLiteral(":/icons/app_icon.xpm")));
+    if (argc > 1) {
+        // Streams only here: the standard streams' set-up would cost every calendar run.
+        std::ostringstream out;
+        std::ostringstream err;
+        if (const auto exitCode = answerCommandLine(argc, argv, out, err)) {
+            std::fputs(out.str().c_str(), stdout);
+            std::fputs(err.str().c_str(), stderr);
+            return *exitCode;
+        }
+    }
+    shareOneMemoryArena();
+    preferPlainImageTransport();
+    // Started as early as it may be (after the last change to the environment), so that it
+    // overlaps with everything up to the first window.
+    FontConfigurationPreload fontConfiguration;
+    ignoreFileSizeSignal(); // a save past the file-size limit fails and is reported
+    // Qt reads its own options (-platform, -reverse ...) from the arguments it is given, so it
+    // is given none; its environment variables still apply.
+    int qtArgc = argc > 0 ? 1 : 0;
+    // Decided from the locale the user started the program in, before Qt may change the
+    // locale variables to one it can work with.
+    filesCodePage();
+    Application application(qtArgc, argv, QStringLiteral("Vantry Calendar"));
+    application.setWindowIcon(programIcon());
 
-    ProgramWindows windows;
-    TForm1& mainWindow = windows.mainWindow();
+    // The folder of the files, decided once. When it cannot be found, start-up reports it
+    // and there is nothing to guard or create.
+    std::string filesFolder;
+    try {
+        filesFolder = programDirectory();
+    } catch (const std::exception&) {
+    }
+    // An installed program's per-user folder appears with the first save.
+    allowCreatingFolder(filesFolder);
 
-    // Typed notes are never lost: when the process is told to end or the desktop session
-    // ends, the notes and the picture list are saved as a close would save them.
+    // One copy per folder of files: a second copy brings the first to the front and ends
+    // before it reads or writes anything, so neither replaces the other's notes.
+    SingleInstance singleInstance(filesFolder);
+    if (!filesFolder.empty() && !singleInstance.claim()) {
+        return 0;
+    }
+    QObject::connect(&singleInstance, &SingleInstance::raiseRequested, &application,
+                     [] { bringToFront(Form1); });
+
+    // Told to end, or at the end of the desktop session, the program saves what it can,
+    // names on stderr what it could not, and ends at once, wherever it is: the start-up
+    // boxes included, which is why this is set up before the windows exist.
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &application,
-                     [&mainWindow] {
-                         mainWindow.saveForTermination();
-                         QCoreApplication::quit();
-                     });
+                     [] { endProcess(saveForEnding()); });
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
-                     [&mainWindow](QSessionManager&) { mainWindow.saveForTermination(); });
+                     [](QSessionManager&) { endProcess(saveForEnding()); });
 
-    mainWindow.show();
-    application.exec();
-    return 0;
+    fontConfiguration.wait();
+    ProgramWindows windows;
+    saveAtExitFromOutside();
+    windows.showMainWindow();
+    return application.exec();
 }

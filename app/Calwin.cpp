@@ -1,6 +1,8 @@
 #include "app/Calwin.h"
 
+#include "app/program_ending.h"
 #include "calendar/day_key.h"
+#include "calendar/unsaved_messages.h"
 #include "pictures/Pictures.h"
 #include "platform/clock.h"
 #include "platform/date_time.h"
@@ -11,6 +13,7 @@
 #include "platform/program_directory.h"
 #include "platform/text_codec.h"
 #include "platform/timer16.h"
+#include "store/data_directory.h"
 #include "store/data_files.h"
 #include "store/date_messages.h"
 #include "store/file_names.h"
@@ -35,9 +38,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     for (int year = 1900; year <= 2100; ++year) {
         cmbYear->addItem(QString::number(year));
     }
+    // Until start-up shows the calendar's date in them, the lists select nothing.
+    cmbYear->setItemIndex(-1);
+    cmbMonth->setItemIndex(-1);
     txtNotes->setMaxLength(static_cast<int>(kNotesLimit));
     installEdgeLayouts(this);
     move(284, 166);
+    // Assistive technology reads each day's message as the description of its cell.
+    CalCalendar->setDayMessages([](TDateTime day) {
+        return IniFile ? fromCp1252(ReadDateMessage(*IniFile, dayKey(day))) : QString();
+    });
 
     // The timers run from the moment the window exists; their ticks are handled by every
     // message loop, the start-up reminder's included.
@@ -54,6 +64,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 TForm1::~TForm1() {
+    forgetAllUnsavedMessages();
     if (::Form1 == this) {
         ::Form1 = nullptr;
     }
@@ -104,9 +115,23 @@ void TForm1::bindShortcuts() {
     bind(QKeySequence(Qt::Key_F1), this, [this] { btnAboutClick(btnAbout); });
     bind(QKeySequence(Qt::CTRL | Qt::Key_Q), this,
          [this] { ExplorerButton1Click(ExplorerButton1); });
+    // A reader speaks each button's key with its name.
+    const std::pair<FlatButton*, QKeySequence> keys[] = {
+        {btnAddDate, QKeySequence(Qt::CTRL | Qt::Key_M)},
+        {btnToday, QKeySequence(Qt::CTRL | Qt::Key_T)},
+        {btnRandomPicture, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {btnOptions, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {btnAbout, QKeySequence(Qt::Key_F1)},
+        {ExplorerButton1, QKeySequence(Qt::CTRL | Qt::Key_Q)}};
+    for (const auto& [button, key] : keys) {
+        button->setProperty("accessibleShortcut", key.toString(QKeySequence::NativeText));
+    }
 }
 
 void TForm1::FormCreate(QObject* /*Sender*/) {
+    // Before any step can stop start-up: a data file found here and never loaded is kept
+    // aside by its first save rather than replaced unseen.
+    openDataDirectory(programDirectory());
     IniFile = std::make_unique<TIniFile>(programFilePath(kSettingsFileName));
     // The timer holds a 16-bit interval; the setting's low 16 bits are used.
     timScroll->setInterval(
@@ -121,7 +146,7 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
 
     const std::string notesPath = programFilePath(kNotesFileName);
     if (fileExists(notesPath)) {
-        const QString notes = fromCp1252(loadNotes(notesPath));
+        const QString notes = fromFileText(loadNotes(notesPath));
         if (notes != txtNotes->text()) {
             txtNotes->setText(notes);
         }
@@ -131,36 +156,53 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
     // the same day.
     const std::string reminder = ReadDateMessage(*IniFile, dayKey(currentDateTime()));
     if (!reminder.empty()) {
-        showInformationBox(fromCp1252(reminder));
+        showInformationBox(fromFileText(reminder));
     }
     btnRandomPictureClick(this);
 }
 
 void TForm1::FormClose(QObject* /*Sender*/, TCloseAction& /*Action*/) {
-    saveNotes(toCp1252(txtNotes->text()), programFilePath(kNotesFileName));
+    saveNotesFile();
+    savePictureListFile();
+}
+
+void TForm1::saveNotesFile() {
+    saveNotes(toFileText(txtNotes->text()), programFilePath(kNotesFileName));
+}
+
+void TForm1::savePictureListFile() {
     SavePictureList(programFilePath(kPictureListFileName));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     TCloseAction action = TCloseAction::caHide;
-    if (!dispatch([this, &action] { FormClose(this, action); })) {
-        // A failed save keeps the window open, so the user can close again.
-        event->ignore();
+    // A day message that could not be written earlier is tried once more, so that it is
+    // not lost with the program; it fails the close as a file does.
+    if (dispatch([this, &action] { FormClose(this, action); }) &&
+        dispatch([] { saveUnsavedMessages(); })) {
+        failedCloses = 0;
+        event->accept();
+        QCoreApplication::quit();
         return;
     }
-    event->accept();
-    QCoreApplication::quit();
+    // A failed save keeps the window open, so the user can close again. When the close
+    // fails again the cause is lasting, and the user may end the program all the same.
+    event->ignore();
+    if (++failedCloses < 2) {
+        return;
+    }
+    std::optional<int> status;
+    dispatch([this, &status] { status = endAfterFailedClose(*this); });
+    if (status) {
+        event->accept();
+        QCoreApplication::exit(*status);
+    }
 }
 
 bool TForm1::saveForTermination() {
-    try {
-        TCloseAction action = TCloseAction::caHide;
-        FormClose(this, action);
-        return true;
-    } catch (const std::exception& error) {
-        qWarning("%s", error.what());
-        return false;
-    }
+    const QList<UnsavedItem> unsaved = saveWhatCan(*this);
+    reportUnsaved(unsaved);
+    return unsaved.isEmpty();
 }
 
 void TForm1::timTimeUpdateTimer(QObject* /*Sender*/) {

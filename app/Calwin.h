@@ -8,7 +8,11 @@
 // message dialog and the ticker in calendar/, the picture pane in pictures/, the options
 // in options/, the About box in about/.
 
+// The build makes the form header while moc reads this one, so moc could meet it half
+// written; moc needs nothing from it, and the compiler sees it once it is whole.
+#ifndef Q_MOC_RUN
 #include "ui_Calwin.h"
+#endif
 
 #include <QString>
 #include <QWidget>
@@ -47,9 +51,13 @@ public:
     void cmbYearChange(QObject* Sender);
     void cmbMonthChange(QObject* Sender);
 
-    // Saves what a close saves, without asking anything: used when the process is told to
-    // end (SIGTERM and friends) or the desktop session ends. Returns false when a save failed.
+    // Saves what a close saves, without asking anything, each file on its own, and names
+    // what failed on stderr, as the end of the process does (app/program_ending.h).
+    // Returns false when a save failed.
     bool saveForTermination();
+    // The two saves of a close, one file each; FormClose runs them in turn.
+    void saveNotesFile();
+    void savePictureListFile();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -57,6 +65,9 @@ protected:
 private:
     void bindHandlers();
     void bindShortcuts();
+
+    // Closes that failed in a row; from the second on, the user may end anyway.
+    int failedCloses = 0;
 };
 
 extern TForm1* Form1;

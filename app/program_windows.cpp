@@ -7,15 +7,18 @@
 #include "pictures/Pictures.h"
 #include "store/profile.h"
 
-ProgramWindows::ProgramWindows()
-    : main(std::make_unique<TForm1>()), input(std::make_unique<TfrmInput>()),
-      about(std::make_unique<TAboutBox>()), options(std::make_unique<TfrmOptions>()) {
-    frmInput = input.get();
-    AboutBox = about.get();
-    frmOptions = options.get();
+namespace {
+ProgramWindows* runningWindows = nullptr;
+} // namespace
+
+ProgramWindows::ProgramWindows() : main(std::make_unique<TForm1>()) {
+    runningWindows = this;
 }
 
 ProgramWindows::~ProgramWindows() {
+    if (runningWindows == this) {
+        runningWindows = nullptr;
+    }
     frmOptions = nullptr;
     AboutBox = nullptr;
     frmInput = nullptr;
@@ -27,4 +30,29 @@ ProgramWindows::~ProgramWindows() {
     IniFile.reset();
     PictureList.clear();
     CurrentMessage.clear();
+}
+
+void ProgramWindows::showMainWindow() {
+    main->show();
+}
+
+void ProgramWindows::createDialogs() {
+    if (!input) {
+        input = std::make_unique<TfrmInput>();
+        frmInput = input.get();
+    }
+    if (!about) {
+        about = std::make_unique<TAboutBox>();
+        AboutBox = about.get();
+    }
+    if (!options) {
+        options = std::make_unique<TfrmOptions>();
+        frmOptions = options.get();
+    }
+}
+
+void createProgramDialogs() {
+    if (runningWindows != nullptr) {
+        runningWindows->createDialogs();
+    }
 }

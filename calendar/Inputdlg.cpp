@@ -2,6 +2,7 @@
 
 #include "platform/dispatch.h"
 #include "platform/form_fonts.h"
+#include "platform/unstorable_input.h"
 
 TfrmInput* frmInput = nullptr;
 
@@ -10,6 +11,8 @@ TfrmInput::TfrmInput(QWidget* parent) : ModalForm(parent) {
     applyFormFontSizes(this);
     setFixedClientSize(QSize(393, 104));
     setPlacement(Placement::Designed, QPoint(210, 165));
+    // The text goes to the settings file as it stands.
+    refuseUnstorableInput(txtText);
     connect(btnOK, &QPushButton::clicked, this, handler([this] { setModalResult(mrOk); }));
     connect(btnCancel, &QPushButton::clicked, this, handler([this] { setModalResult(mrCancel); }));
     connect(btnRemove, &QPushButton::clicked, this, handler([this] { btnRemoveClick(btnRemove); }));

@@ -2,7 +2,11 @@
 // The message dialog: edits the message of one day.
 
 #include "platform/modal_form.h"
+// The build makes the form header while moc reads this one, so moc could meet it half
+// written; moc needs nothing from it, and the compiler sees it once it is whole.
+#ifndef Q_MOC_RUN
 #include "ui_Inputdlg.h"
+#endif
 
 #include <QtGlobal>
 

@@ -2,6 +2,7 @@
 
 #include "app/Calwin.h"
 #include "calendar/day_key.h"
+#include "calendar/ticker.h"
 #include "platform/clock.h"
 #include "platform/date_time.h"
 #include "platform/text_codec.h"
@@ -11,6 +12,26 @@ namespace {
 constexpr int kFirstListedYear = 1900;
 constexpr int kLastListedYear = 2100;
 constexpr int kShortTextLength = 255;
+
+// Shows the date's year and month in the two lists; a year outside the list selects none.
+void showInLists(PickList& years, PickList& months, TDateTime date) {
+    const DateParts parts = decodeDate(date);
+    const bool listed = parts.year >= kFirstListedYear && parts.year <= kLastListedYear;
+    years.setItemIndex(listed ? parts.year - kFirstListedYear : -1);
+    months.setItemIndex(parts.month - 1);
+}
+
+// Runs a change of the calendar's date chosen in a list. When the calendar refuses it, the
+// lists are put back to the date it still shows before the error goes on to its report.
+template <class Change> void changeFromList(TForm1& window, Change change) {
+    try {
+        change();
+    } catch (...) {
+        showInLists(*window.cmbYear, *window.cmbMonth, window.CalCalendar->selectedDate());
+        throw;
+    }
+}
+
 } // namespace
 
 void TForm1::CalCalendarChange(QObject* /*Sender*/) {
@@ -18,13 +39,13 @@ void TForm1::CalCalendarChange(QObject* /*Sender*/) {
     panDate->setCaption(QLatin1Char('[') + formatDateTime(QStringLiteral("yyyy-mmmm-dd"), date) +
                         QLatin1Char(']'));
     // The message is read anew at every change, so an edit of the file shows at once.
-    CurrentMessage = fromCp1252(ReadDateMessage(*IniFile, dayKey(date))).left(kShortTextLength);
-    panString->setCaption(QString());
+    CurrentMessage = fromFileText(ReadDateMessage(*IniFile, dayKey(date))).left(kShortTextLength);
+    // The ticker starts over on the new message.
+    restartTickerLine(*panString, *timScroll, CurrentMessage);
+    // A reader hears the whole message once, when it changes, not the typing of each tick.
+    panString->setAccessibleName(CurrentMessage);
 
-    const DateParts parts = decodeDate(date);
-    const bool listed = parts.year >= kFirstListedYear && parts.year <= kLastListedYear;
-    cmbYear->setItemIndex(listed ? parts.year - kFirstListedYear : -1);
-    cmbMonth->setItemIndex(parts.month - 1);
+    showInLists(*cmbYear, *cmbMonth, date);
 }
 
 void TForm1::btnTodayClick(QObject* /*Sender*/) {
@@ -32,9 +53,9 @@ void TForm1::btnTodayClick(QObject* /*Sender*/) {
 }
 
 void TForm1::cmbYearChange(QObject* /*Sender*/) {
-    CalCalendar->setYear(cmbYear->currentText().toInt());
+    changeFromList(*this, [this] { CalCalendar->setYear(cmbYear->currentText().toInt()); });
 }
 
 void TForm1::cmbMonthChange(QObject* /*Sender*/) {
-    CalCalendar->setMonth(cmbMonth->itemIndex() + 1);
+    changeFromList(*this, [this] { CalCalendar->setMonth(cmbMonth->itemIndex() + 1); });
 }

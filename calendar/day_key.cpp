@@ -3,5 +3,5 @@
 #include "platform/text_codec.h"
 
 std::string dayKey(TDateTime date) {
-    return toCp1252(formatDateTime(QStringLiteral("mmdd"), date));
+    return toFileText(formatDateTime(QStringLiteral("mmdd"), date));
 }

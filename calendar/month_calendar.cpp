@@ -1,5 +1,6 @@
 #include "calendar/month_calendar.h"
 
+#include "calendar/month_calendar_accessible.h"
 #include "platform/clock.h"
 
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QStyleOptionFocusRect>
 
 MonthCalendar::MonthCalendar(QWidget* parent) : QWidget(parent), date(currentDate()) {
+    installMonthCalendarAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundRole(QPalette::Button);
     setForegroundRole(QPalette::WindowText);
@@ -86,11 +88,43 @@ void MonthCalendar::setStartOfWeek(int value) {
 
 void MonthCalendar::dateChanged() {
     const DateParts parts = decodeDate(date);
+    // Clicks and keys move the drawn selection before the day is written; the cell left
+    // is the one the reader was last told of.
+    const GridCell previous = announcedCell;
+    const int shownMonth = parts.year * 12 + parts.month;
+    const MonthLayout previousLayout = layout;
     layout = layoutMonth(parts.year, parts.month, firstWeekday);
     selection = cellOfDay(layout, parts.day).value_or(GridCell{0, 1});
     update();
-    // QWidget announces the name change to assistive tools.
-    setAccessibleName(formatDateTime(QStringLiteral("yyyy-mmmm-dd"), date));
+    const bool monthChanged = shownMonth != laidOutMonth ||
+                              previousLayout.offset != layout.offset ||
+                              previousLayout.days != layout.days;
+    laidOutMonth = shownMonth;
+    announcedCell = selection;
+    announceCalendarSelection(*this, previous, monthChanged);
+}
+
+QRect MonthCalendar::cellArea(GridCell cell) const {
+    return cellRect(metrics(), cell);
+}
+
+int MonthCalendar::weekRowsShown() const {
+    const std::optional<GridCell> last = cellOfDay(layout, layout.days);
+    return last ? last->row : 0;
+}
+
+void MonthCalendar::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // Qt tells of the calendar's own focus after this handler; the selected cell's focus
+    // follows it, so the reader ends on the day.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus()) {
+                announceCalendarFocus(*this);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 GridMetrics MonthCalendar::metrics() const {

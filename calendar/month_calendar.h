@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class MonthCalendar : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int startOfWeek READ startOfWeek WRITE setStartOfWeek)
@@ -44,6 +46,16 @@ public:
 
     QSize sizeHint() const override;
 
+    // What assistive technology reads of the grid.
+    const MonthLayout& monthLayout() const { return layout; }
+    GridCell selectedCell() const { return selection; }
+    QRect cellArea(GridCell cell) const;
+    // The week rows that hold days of the shown month (4 to 6).
+    int weekRowsShown() const;
+    // The message of a day, read when assistive technology asks for it; none by default.
+    void setDayMessages(std::function<QString(TDateTime)> source) { messages = std::move(source); }
+    QString dayMessage(TDateTime day) const { return messages ? messages(day) : QString(); }
+
 signals:
     void change();
     void dblClick();
@@ -55,6 +67,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     enum class Element { Year, Month, Day };
@@ -72,4 +85,8 @@ private:
     GridCell selection{0, 1};
     // True between a left press on a day cell and its release.
     bool tracking = false;
+    // The year and month the grid was last laid out for, 0 before the first layout.
+    int laidOutMonth = 0;
+    GridCell announcedCell{0, 1};
+    std::function<QString(TDateTime)> messages;
 };

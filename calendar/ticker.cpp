@@ -1,6 +1,8 @@
 #include "calendar/ticker.h"
 
 #include "app/Calwin.h"
+#include "platform/panel.h"
+#include "platform/timer16.h"
 
 QString nextTickerCaption(const QString& caption, const QString& message) {
     // The caption is always a beginning of the message; anything else starts over.
@@ -10,6 +12,20 @@ QString nextTickerCaption(const QString& caption, const QString& message) {
     return message.left(caption.size() + 1);
 }
 
+void restartTickerLine(Panel& line, Timer16& timer, const QString& message) {
+    line.setCaption(QString());
+    line.prepareCaption(message);
+    if (message.isEmpty()) {
+        timer.pause();
+    } else {
+        timer.resume();
+    }
+}
+
 void TForm1::timScrollTimer(QObject* /*Sender*/) {
     panString->setCaption(nextTickerCaption(panString->caption(), CurrentMessage));
+    // An empty line with nothing to type stays so until the next date change.
+    if (CurrentMessage.isEmpty() && panString->caption().isEmpty()) {
+        timScroll->pause();
+    }
 }

@@ -1,16 +1,18 @@
 #include "options/Optdlg.h"
 
 #include "options/radio_group.h"
-#include "pictures/picture_loader.h"
+#include "pictures/picture_entry.h"
 #include "platform/dispatch.h"
 #include "platform/form_fonts.h"
 #include "platform/image_control.h"
 #include "platform/message_dialogs.h"
-#include "platform/text_codec.h"
 
+#include <QApplication>
+#include <QCompleter>
+#include <QFile>
 #include <QFileDialog>
+#include <QShortcut>
 #include <QShowEvent>
-#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 TfrmOptions* frmOptions = nullptr;
@@ -18,9 +20,7 @@ TfrmOptions* frmOptions = nullptr;
 namespace {
 
 constexpr int kPictureItemHeight = 13;
-constexpr std::size_t kShortTextLength = 255;
 constexpr int kDefaultScrollSpeed = 200;
-
 // Gives every row of a list the same height, whatever its font asks for.
 class FixedRowHeight : public QStyledItemDelegate {
 public:
@@ -42,8 +42,30 @@ TfrmOptions::TfrmOptions(QWidget* parent) : ModalForm(parent) {
     setFixedClientSize(QSize(388, 245));
     setPlacement(Placement::ScreenCenter);
     lstPictures->setItemDelegate(new FixedRowHeight(kPictureItemHeight, lstPictures));
+    txtScrollSpeed->setSpokenName(QStringLiteral("Scroll speed"));
+    // The entries at design, always replaced before the dialog is shown.
+    lstPictures->setItems({QStringLiteral("xxx"), QStringLiteral("yyy")});
 
     bindHandlers();
+    bindKeys();
+}
+
+void TfrmOptions::bindKeys() {
+    // The picture buttons are flat and never take the focus, so each has a key: Insert
+    // anywhere in the dialog adds a picture; Delete and Ctrl+Delete act on the list.
+    const auto bind = [this](const QKeySequence& keys, QWidget* scope, FlatButton* button,
+                             auto action) {
+        auto* shortcut = new QShortcut(keys, scope);
+        shortcut->setContext(scope == this ? Qt::WindowShortcut : Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, handler(action));
+        button->setProperty("accessibleShortcut", keys.toString(QKeySequence::NativeText));
+    };
+    bind(QKeySequence(Qt::Key_Insert), this, btnAddPicture,
+         [this] { btnAddPictureClick(btnAddPicture); });
+    bind(QKeySequence(Qt::Key_Delete), lstPictures, btnRemovePicture,
+         [this] { btnRemovePictureClick(btnRemovePicture); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Delete), lstPictures, btnClearPictures,
+         [this] { btnClearPicturesClick(btnClearPictures); });
 }
 
 QFileDialog* TfrmOptions::openPictureDialog() {
@@ -72,7 +94,7 @@ void TfrmOptions::bindHandlers() {
             handler([this] { btnRemovePictureClick(btnRemovePicture); }));
     connect(btnClearPictures, &FlatButton::clicked, this,
             handler([this] { btnClearPicturesClick(btnClearPictures); }));
-    connect(lstPictures, &QListWidget::itemSelectionChanged, this,
+    connect(lstPictures, &ListBox::itemSelectionChanged, this,
             handler([this] { lstPicturesClick(lstPictures); }));
     connect(chkPicturePreviewStretch, &QCheckBox::toggled, this,
             handler([this] { chkPicturePreviewStretchClick(chkPicturePreviewStretch); }));
@@ -105,7 +127,10 @@ void TfrmOptions::btnAddPictureClick(QObject* /*Sender*/) {
     if (!lastChosenPicture.isEmpty()) {
         dialog->selectFile(lastChosenPicture);
     }
-    if (dialog->exec() != QDialog::Accepted) {
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const int result = dialog->exec();
+    returnFromFileDialog(focused);
+    if (result != QDialog::Accepted) {
         return;
     }
     const QStringList chosen = dialog->selectedFiles();
@@ -113,35 +138,52 @@ void TfrmOptions::btnAddPictureClick(QObject* /*Sender*/) {
         return;
     }
     lastChosenPicture = chosen.first();
-    // A path is a short text: what the list keeps is what the list file will hold.
-    addPictureItem(toCp1252(lastChosenPicture).substr(0, kShortTextLength));
+    // The list file keeps at most 255 bytes of a path; a cut path would never open again.
+    const std::optional<std::string> entry = pictureEntryOf(lastChosenPicture);
+    if (!entry) {
+        showErrorBox(QStringLiteral("This picture cannot be added: the list keeps paths of up to "
+                                    "%1 bytes, and its path is %2 bytes long.")
+                         .arg(kPictureEntryLimit)
+                         .arg(QFile::encodeName(lastChosenPicture).size()));
+        return;
+    }
+    addPictureItem(*entry);
+}
+
+void TfrmOptions::returnFromFileDialog(QWidget* focused) {
+    // The file name completion can leave its popup open after the file dialog has closed,
+    // where it would take the next key or click; and without a window manager nothing gives
+    // this dialog the keyboard back, so Enter and Esc would go to the hidden file dialog.
+    for (QCompleter* completer : dlgOpenPicture01->findChildren<QCompleter*>()) {
+        if (completer->popup() != nullptr) {
+            completer->popup()->hide();
+        }
+    }
+    activateWindow();
+    if (focused != nullptr && focused->window() == this) {
+        focused->setFocus(Qt::ActiveWindowFocusReason);
+    } else {
+        OKBtn->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 void TfrmOptions::btnRemovePictureClick(QObject* /*Sender*/) {
-    const QList<QListWidgetItem*> selected = lstPictures->selectedItems();
-    if (selected.isEmpty()) {
-        return;
-    }
-    // The view would select the next row in place of the removed one; the list is left with
-    // no selection and the preview as it is.
-    const QSignalBlocker quiet(lstPictures);
-    delete lstPictures->takeItem(lstPictures->row(selected.first()));
-    lstPictures->setCurrentItem(nullptr);
-    lstPictures->clearSelection();
+    // The list is left with no selection and the preview as it is.
+    lstPictures->removeRow(lstPictures->selectedRow());
 }
 
 void TfrmOptions::btnClearPicturesClick(QObject* /*Sender*/) {
-    const QSignalBlocker quiet(lstPictures);
     lstPictures->clear();
 }
 
 void TfrmOptions::lstPicturesClick(QObject* /*Sender*/) {
-    const QList<QListWidgetItem*> selected = lstPictures->selectedItems();
-    if (selected.isEmpty()) {
+    const int selected = lstPictures->selectedRow();
+    if (selected < 0) {
         return;
     }
     try {
-        imgImagePreview->setGraphic(loadPicture(selected.first()->text()));
+        imgImagePreview->setGraphic(
+            loadPictureEntry(lstPictures->itemData(selected).toStdString()));
     } catch (const std::exception&) {
         showErrorBox(
             QStringLiteral("ERROR - CAN'T OPEN IMAGE FILE [TfrmOptions.lstPicturesClick]"));
@@ -164,19 +206,25 @@ std::vector<std::string> TfrmOptions::pictureEntries() const {
     std::vector<std::string> entries;
     entries.reserve(static_cast<std::size_t>(lstPictures->count()));
     for (int row = 0; row < lstPictures->count(); ++row) {
-        entries.push_back(toCp1252(lstPictures->item(row)->text()));
+        entries.push_back(lstPictures->itemData(row).toStdString());
     }
     return entries;
 }
 
 void TfrmOptions::setPictureEntries(const std::vector<std::string>& entries) {
-    const QSignalBlocker quiet(lstPictures);
-    lstPictures->clear();
+    // The list shows each path as text and keeps its file-system bytes for the list file.
+    QStringList texts;
+    QList<QByteArray> bytes;
+    texts.reserve(static_cast<qsizetype>(entries.size()));
+    bytes.reserve(static_cast<qsizetype>(entries.size()));
     for (const std::string& entry : entries) {
-        addPictureItem(entry);
+        texts.append(pictureEntryText(entry));
+        bytes.append(QByteArray(entry.data(), static_cast<qsizetype>(entry.size())));
     }
+    lstPictures->setItems(std::move(texts), std::move(bytes));
 }
 
 void TfrmOptions::addPictureItem(const std::string& entry) {
-    lstPictures->addItem(fromCp1252(entry));
+    lstPictures->addItem(pictureEntryText(entry),
+                         QByteArray(entry.data(), static_cast<qsizetype>(entry.size())));
 }

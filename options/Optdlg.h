@@ -5,7 +5,11 @@
 // and stores its contents when it closes with OK.
 
 #include "platform/modal_form.h"
+// The build makes the form header while moc reads this one, so moc could meet it half
+// written; moc needs nothing from it, and the compiler sees it once it is whole.
+#ifndef Q_MOC_RUN
 #include "ui_Optdlg.h"
+#endif
 
 #include <QString>
 
@@ -38,7 +42,7 @@ public:
     // Selects item index; -1 (or any value naming no item) selects none.
     void setPicturePosition(int index);
 
-    // The items of lstPictures as picture list entries (code-page bytes), in order.
+    // The items of lstPictures as picture list entries (the paths' own bytes), in order.
     std::vector<std::string> pictureEntries() const;
     // Replaces the items by entries, leaving none selected; lstPicturesClick does not run.
     void setPictureEntries(const std::vector<std::string>& entries);
@@ -48,6 +52,9 @@ protected:
 
 private:
     void bindHandlers();
+    void bindKeys();
+    // Puts the keyboard back where it was before the file dialog opened.
+    void returnFromFileDialog(QWidget* focused);
     void addPictureItem(const std::string& entry);
 
     QString lastChosenPicture;

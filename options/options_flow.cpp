@@ -3,6 +3,7 @@
 // the steps before it stay done.
 
 #include "app/Calwin.h"
+#include "app/program_windows.h"
 #include "options/Optdlg.h"
 #include "pictures/Pictures.h"
 #include "platform/spin_edit.h"
@@ -28,6 +29,7 @@ int picturePositionSetting() {
 } // namespace
 
 void TForm1::btnOptionsClick(QObject* /*Sender*/) {
+    createProgramDialogs();
     frmOptions->txtScrollSpeed->setValue(timScroll->interval());
     frmOptions->chkShowNotes->setChecked(txtNotes->isVisibleTo(this));
     frmOptions->chkShowPictures->setChecked(panPictures->isVisibleTo(this));

@@ -1,22 +1,20 @@
 #include "pictures/Pictures.h"
 
-#include "pictures/picture_loader.h"
+#include "pictures/picture_entry.h"
+#include "pictures/reloadable_picture.h"
 #include "platform/graphic.h"
 #include "platform/image_control.h"
 #include "platform/message_dialogs.h"
 #include "platform/random_source.h"
-#include "platform/text_codec.h"
 #include "store/data_files.h"
 
 std::vector<std::string> PictureList;
 
 void LoadPictureList(const std::string& fileName) {
     seedRandomFromTimeOfDay();
-    if (!fileExists(fileName)) {
-        PictureList.clear();
-        return;
-    }
-    PictureList = loadList(fileName);
+    // Whether the file is there is decided by the read itself: a file removed a moment
+    // earlier gives the empty list, never the error and the old list.
+    PictureList = loadListIfPresent(fileName).value_or(std::vector<std::string>{});
 }
 
 void SavePictureList(const std::string& fileName) {
@@ -30,7 +28,7 @@ std::shared_ptr<const Graphic> RandomPicture() {
     const std::string& entry =
         PictureList[static_cast<std::size_t>(randomIndex(static_cast<int>(PictureList.size())))];
     try {
-        return loadPicture(fromCp1252(entry));
+        return ReloadablePicture::load(entry, [entry] { return loadPictureEntry(entry); });
     } catch (const std::exception&) {
         showErrorBox(QStringLiteral("ERROR - CAN'T OPEN IMAGE FILE [Pictures.RandomPicture]"));
         return nullptr;

@@ -9,7 +9,7 @@ class Graphic;
 class ImageControl;
 
 // The paths of the user's pictures in their order, repeats allowed, as stored in the
-// picture list file (bytes of the files' code page).
+// picture list file: the file system's own bytes of each path (picture_entry.h).
 extern std::vector<std::string> PictureList;
 
 // Seeds the random pick from the time of day and fills PictureList from the file when it

@@ -7,6 +7,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -72,10 +73,16 @@ quint32 readLittle(const uchar* bytes, int count) {
     return value;
 }
 
-Palette readPalette(QByteArrayView dib, const DibHeader& header, qsizetype start, int entries) {
+// With toDataEnd, a table that runs past the data keeps the entries that fit; otherwise it
+// fails.
+Palette readPalette(QByteArrayView dib, const DibHeader& header, qsizetype start, int entries,
+                    bool toDataEnd) {
     const int entrySize = header.core ? 3 : 4;
     if (start + static_cast<qsizetype>(entries) * entrySize > dib.size()) {
-        throw PictureLoadError("Bitmap colour table ends early");
+        if (!toDataEnd) {
+            throw PictureLoadError("Bitmap colour table ends early");
+        }
+        entries = static_cast<int>(std::max<qsizetype>(dib.size() - start, 0) / entrySize);
     }
     Palette palette;
     palette.reserve(entries);
@@ -115,8 +122,15 @@ void decodeRle(QImage& image, const DibHeader& header, QByteArrayView pixels,
     }
 }
 
-// Returns whether any pixel had a nonzero alpha value.
-bool decodeDirect(QImage& image, const DibHeader& header, QByteArrayView pixels, bool plainAlpha) {
+// What the alpha channel of directly stored pixels held.
+enum class StoredAlpha {
+    None,    // no channel: every pixel was written opaque
+    AllZero, // a channel that is zero everywhere, that is, an unused one
+    Used,    // some pixel has a nonzero alpha value
+};
+
+StoredAlpha decodeDirect(QImage& image, const DibHeader& header, QByteArrayView pixels,
+                         bool plainAlpha) {
     std::array<quint32, 4> masks = header.masks;
     if (header.compression == DibCompression::Rgb) {
         masks = header.bits == 16
@@ -146,24 +160,31 @@ bool decodeDirect(QImage& image, const DibHeader& header, QByteArrayView pixels,
             out[x] = qRgba(red(pixel), green(pixel), blue(pixel), a);
         }
     }
-    return anyAlpha;
+    if (!alpha.present()) {
+        return StoredAlpha::None;
+    }
+    return anyAlpha ? StoredAlpha::Used : StoredAlpha::AllZero;
 }
 
 void makeOpaque(QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             line[x] |= 0xFF000000u;
         }
     }
 }
 
 void applyMask(QImage& image, QByteArrayView mask, const DibHeader& header) {
-    const qsizetype rowStride = stride(image.width(), 1);
-    for (int r = 0; r < image.height(); ++r) {
+    const int width = image.width();
+    const int height = image.height();
+    const qsizetype rowStride = stride(width, 1);
+    for (int r = 0; r < height; ++r) {
         const uchar* row = storedRow(mask, r, rowStride);
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(imageRow(header, image.height(), r)));
-        for (int x = 0; x < image.width(); ++x) {
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(imageRow(header, height, r)));
+        for (int x = 0; x < width; ++x) {
             if (packedIndex(row, x, 1) != 0) {
                 out[x] = 0;
             }
@@ -197,17 +218,21 @@ QImage decodeDib(QByteArrayView dib, const DibOptions& options) {
     const qsizetype paletteStart =
         static_cast<qsizetype>(header.headerSize) + (header.masksAfterHeader ? 12 : 0);
     const int entrySize = header.core ? 3 : 4;
-    qint64 entries = colourTableEntries(header);
+    const qint64 entries = colourTableEntries(header);
     qsizetype pixelStart = paletteStart + static_cast<qsizetype>(entries) * entrySize;
     if (options.pixelOffset) {
         if (*options.pixelOffset < paletteStart || *options.pixelOffset > dib.size()) {
             throw PictureLoadError("Bitmap pixel offset out of range");
         }
         pixelStart = *options.pixelOffset;
-        entries = std::min<qint64>(entries, (pixelStart - paletteStart) / entrySize);
     }
+    // The pixels start where the offset says, even inside the colour table: the table is
+    // still read to its full length, as far as the data goes, because writers that cut it
+    // short keep their indices within what they wrote, and files whose table and pixels
+    // overlap use the entries behind the offset. Entries past the data are black.
     const Palette palette = header.bits <= 8
-                                ? readPalette(dib, header, paletteStart, static_cast<int>(entries))
+                                ? readPalette(dib, header, paletteStart, static_cast<int>(entries),
+                                              options.pixelOffset.has_value())
                                 : Palette{};
     if (pixelStart > dib.size()) {
         throw PictureLoadError("Bitmap pixels missing");
@@ -226,6 +251,12 @@ QImage decodeDib(QByteArrayView dib, const DibOptions& options) {
     }
 
     const bool iconAlpha = options.iconMask && header.bits == 32;
+    // Only an icon whose pixels carry alpha may do without its mask; the others are
+    // refused before any work is done.
+    const bool maskPresent = colourBytes + maskBytes <= pixels.size();
+    if (options.iconMask && !iconAlpha && !maskPresent) {
+        throw PictureLoadError("Icon mask missing");
+    }
     QImage image(width, height, QImage::Format_ARGB32);
     if (image.isNull()) {
         throw PictureLoadError("Not enough memory for the picture");
@@ -236,14 +267,14 @@ QImage decodeDib(QByteArrayView dib, const DibOptions& options) {
     } else if (header.bits <= 8) {
         decodeIndexed(image, header, pixels, palette);
     } else {
-        transparent = decodeDirect(image, header, pixels, iconAlpha);
-        if (!transparent) {
-            // An alpha channel that is zero everywhere is an unused one.
+        const StoredAlpha alpha = decodeDirect(image, header, pixels, iconAlpha);
+        transparent = alpha == StoredAlpha::Used;
+        if (alpha == StoredAlpha::AllZero) {
             makeOpaque(image);
         }
     }
     if (options.iconMask && !transparent) {
-        if (colourBytes + maskBytes > pixels.size()) {
+        if (!maskPresent) {
             throw PictureLoadError("Icon mask missing");
         }
         applyMask(image, pixels.sliced(colourBytes, maskBytes), header);

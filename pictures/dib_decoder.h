@@ -7,7 +7,8 @@
 
 struct DibOptions {
     // Where the pixels start, counted from the start of the header; unset means right
-    // after the colour table. A smaller offset shortens the colour table to what fits.
+    // after the colour table. An offset inside the colour table leaves the table whole:
+    // it is read to its full length, as far as the data goes.
     std::optional<qsizetype> pixelOffset;
     // An icon image: the stored height covers the colour pixels and the AND mask below
     // them, and 32-bit pixels carry alpha.

@@ -8,11 +8,17 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr qsizetype directoryHeaderSize = 6;
 constexpr qsizetype entrySize = 16;
 constexpr int preferredSize = 32;
+// Icons hold a handful of images; a damaged file listing thousands is not decoded
+// thousands of times.
+constexpr qsizetype maxAttempts = 16;
 constexpr QByteArrayView pngSignature("\x89PNG\r\n\x1a\n", 8);
 
 struct IconEntry {
@@ -34,7 +40,8 @@ QList<IconEntry> readDirectory(QByteArrayView file) {
     if (reserved != 0 || (type != 1 && type != 2) || count == 0) {
         throw PictureLoadError("Not an icon file");
     }
-    if (directoryHeaderSize + count * entrySize > file.size()) {
+    const qsizetype directoryEnd = directoryHeaderSize + count * entrySize;
+    if (directoryEnd > file.size()) {
         throw PictureLoadError("Icon directory ends early");
     }
     QList<IconEntry> entries;
@@ -43,16 +50,17 @@ QList<IconEntry> readDirectory(QByteArrayView file) {
         entry.width = in.u8();
         entry.height = in.u8();
         in.skip(6); // colour count, reserved, planes and depth: the image's own header says
-        const quint32 size = in.u32();
+        in.u32();   // byte count, which writers often get wrong: the image says its own size
         const quint32 offset = in.u32();
-        if (size == 0 || offset < directoryHeaderSize + count * entrySize ||
-            static_cast<qint64>(offset) + size > file.size()) {
+        if (offset < directoryEnd || offset >= file.size()) {
             continue;
         }
         // A byte of zero stands for 256.
         entry.width = entry.width == 0 ? 256 : entry.width;
         entry.height = entry.height == 0 ? 256 : entry.height;
-        entry.data = file.sliced(offset, size);
+        // The image reads what it needs from its offset on; one whose data is cut short
+        // fails to decode and the next entry is tried.
+        entry.data = file.sliced(offset);
         entries.append(entry);
     }
     if (entries.isEmpty()) {
@@ -72,20 +80,25 @@ int depthOf(const IconEntry& entry) {
     }
 }
 
-const IconEntry& chooseEntry(const QList<IconEntry>& entries) {
-    const IconEntry* best = nullptr;
-    int bestDepth = -1;
+// The entries in the order they are tried: the 32 x 32 ones, deepest first, then the rest
+// as the directory lists them.
+QList<const IconEntry*> preferenceOrder(const QList<IconEntry>& entries) {
+    QList<std::pair<int, const IconEntry*>> preferred;
+    QList<const IconEntry*> others;
     for (const IconEntry& entry : entries) {
-        if (entry.width != preferredSize || entry.height != preferredSize) {
-            continue;
-        }
-        const int depth = depthOf(entry);
-        if (depth > bestDepth) {
-            best = &entry;
-            bestDepth = depth;
+        if (entry.width == preferredSize && entry.height == preferredSize) {
+            preferred.append({depthOf(entry), &entry});
+        } else {
+            others.append(&entry);
         }
     }
-    return best ? *best : entries.front();
+    std::stable_sort(preferred.begin(), preferred.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<const IconEntry*> order;
+    for (const auto& [depth, entry] : preferred) {
+        order.append(entry);
+    }
+    return order + others;
 }
 
 QImage decodePng(QByteArrayView data) {
@@ -109,15 +122,31 @@ QImage decodePng(QByteArrayView data) {
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-} // namespace
-
-QImage decodeIco(QByteArrayView file) {
-    const QList<IconEntry> entries = readDirectory(file);
-    const IconEntry& entry = chooseEntry(entries);
+QImage decodeEntry(const IconEntry& entry) {
     if (isPng(entry.data)) {
         return decodePng(entry.data);
     }
     DibOptions options;
     options.iconMask = true;
     return decodeDib(entry.data, options);
+}
+
+} // namespace
+
+QImage decodeIco(QByteArrayView file) {
+    // Many a favicon.ico is a bare PNG stream, which every common viewer draws.
+    if (isPng(file)) {
+        return decodePng(file);
+    }
+    const QList<IconEntry> entries = readDirectory(file);
+    const QList<const IconEntry*> order = preferenceOrder(entries);
+    const qsizetype attempts = std::min<qsizetype>(order.size(), maxAttempts);
+    for (qsizetype i = 0; i + 1 < attempts; ++i) {
+        try {
+            return decodeEntry(*order[i]);
+        } catch (const PictureLoadError&) {
+            // A damaged image does not spoil the icon: the next one is tried.
+        }
+    }
+    return decodeEntry(*order[attempts - 1]);
 }

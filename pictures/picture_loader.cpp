@@ -2,13 +2,14 @@
 
 #include "pictures/bmp_decoder.h"
 #include "pictures/ico_decoder.h"
+#include "pictures/picture_file.h"
 #include "pictures/picture_limits.h"
 #include "pictures/raster_graphic.h"
 #include "pictures/wmf_parser.h"
 #include "pictures/wmf_player.h"
 
+#include <initializer_list>
 #include <QFile>
-#include <QFileInfo>
 
 std::optional<PictureKind> pictureKindOf(const QString& path) {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
@@ -45,26 +46,62 @@ std::shared_ptr<const Graphic> decodePicture(PictureKind kind, QByteArrayView by
     throw PictureLoadError("Unknown picture kind");
 }
 
+namespace {
+
+bool startsWith(QByteArrayView start, std::initializer_list<int> bytes) {
+    if (start.size() < static_cast<qsizetype>(bytes.size())) {
+        return false;
+    }
+    qsizetype at = 0;
+    for (int byte : bytes) {
+        if (static_cast<unsigned char>(start[at++]) != byte) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Refuses, from its first bytes, a file that its decoder would refuse anyway, so that a
+// huge or endless file of the wrong kind is not read to its limit first. Only what each
+// decoder requires of every file is checked.
+void checkStartOf(PictureKind kind, QByteArrayView start) {
+    bool plausible = false;
+    switch (kind) {
+    case PictureKind::Bitmap:
+        plausible = startsWith(start, {'B', 'M'});
+        break;
+    case PictureKind::Icon:
+        // Reserved word 0, then type 1 (icon) or 2 (cursor); or a bare PNG stream.
+        plausible = startsWith(start, {0, 0, 1, 0}) || startsWith(start, {0, 0, 2, 0}) ||
+                    startsWith(start, {0x89, 'P', 'N', 'G'});
+        break;
+    case PictureKind::Metafile:
+        // The placeable header's key, or a metafile header: type 1 or 2, nine words long.
+        plausible = startsWith(start, {0xD7, 0xCD, 0xC6, 0x9A}) ||
+                    startsWith(start, {1, 0, 9, 0}) || startsWith(start, {2, 0, 9, 0});
+        break;
+    }
+    if (!plausible) {
+        throw PictureLoadError("Not a picture of its kind");
+    }
+}
+
+} // namespace
+
 std::shared_ptr<const Graphic> loadPicture(const QString& path) {
-    const std::optional<PictureKind> kind = pictureKindOf(path);
+    return loadPictureFile(QFile::encodeName(path).toStdString());
+}
+
+std::shared_ptr<const Graphic> loadPictureFile(const std::string& path) {
+    // The extensions are ASCII, so reading the bytes one to a character finds them in any
+    // encoding of the name.
+    const std::optional<PictureKind> kind =
+        pictureKindOf(QString::fromLatin1(path.data(), static_cast<qsizetype>(path.size())));
     if (!kind) {
-        throw PictureLoadError("Not a picture file name: " + path.toStdString());
+        throw PictureLoadError("Not a picture file name: " + path);
     }
-    // Only regular files: a directory cannot be read, and a pipe or device could block or
-    // never end.
-    if (!QFileInfo(path).isFile()) {
-        throw PictureLoadError("Cannot open picture file " + path.toStdString());
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw PictureLoadError("Cannot open picture file " + path.toStdString());
-    }
-    if (file.size() > picture_limits::maxFileBytes) {
-        throw PictureLoadError("Picture file too large: " + path.toStdString());
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() != file.size()) {
-        throw PictureLoadError("Cannot read picture file " + path.toStdString());
-    }
+    const QByteArray bytes =
+        readPictureFile(path, picture_limits::maxFileBytes,
+                        [kind](QByteArrayView start) { checkStartOf(*kind, start); });
     return decodePicture(*kind, bytes);
 }

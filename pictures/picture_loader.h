@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 enum class PictureKind { Bitmap, Icon, Metafile };
 
@@ -21,8 +22,12 @@ enum class PictureKind { Bitmap, Icon, Metafile };
 // characters and no path separator: BMP, ICO or WMF in any case; otherwise nullopt.
 std::optional<PictureKind> pictureKindOf(const QString& path);
 
-// Reads and decodes the file. Throws PictureLoadError for an unknown or missing
-// extension, a missing or unreadable file, contents that do not decode, or absurd sizes.
+// Reads the file at path, given as the file system's own bytes (see picture_file.h:
+// regular files only, never past maxFileBytes), and decodes it. Throws PictureLoadError
+// for an unknown or missing extension, a missing, unreadable or non-regular file, one
+// longer than the limit, contents that do not decode, or absurd sizes.
+std::shared_ptr<const Graphic> loadPictureFile(const std::string& path);
+// The same for a path as text, in the system's path encoding.
 std::shared_ptr<const Graphic> loadPicture(const QString& path);
 
 // Decodes the bytes of a file of the given kind; throws as loadPicture does.

@@ -5,39 +5,20 @@
 #include "pictures/dib_header.h"
 #include "pictures/picture_load_error.h"
 #include "pictures/wmf_figure_records.h"
+#include "pictures/wmf_palette.h"
+#include "pictures/wmf_raster_ops.h"
 #include "pictures/wmf_records.h"
 
 namespace {
 
 using Blit = std::variant<std::monostate, WmfImage, WmfFill>;
 
-// The raster operation's index (the high word's low byte) as a composition mode.
-QPainter::CompositionMode sourceMode(quint32 rop) {
-    switch (rop >> 16 & 0xFF) {
-    case 0xEE: // SRCPAINT
-        return QPainter::RasterOp_SourceOrDestination;
-    case 0x88: // SRCAND
-        return QPainter::RasterOp_SourceAndDestination;
-    case 0x66: // SRCINVERT
-        return QPainter::RasterOp_SourceXorDestination;
-    case 0x33: // NOTSRCCOPY
-        return QPainter::RasterOp_NotSource;
-    case 0x44: // SRCERASE
-        return QPainter::RasterOp_SourceAndNotDestination;
-    case 0x11: // NOTSRCERASE
-        return QPainter::RasterOp_NotSourceAndNotDestination;
-    case 0xBB: // MERGEPAINT
-        return QPainter::RasterOp_NotSourceOrDestination;
-    default:
-        return QPainter::CompositionMode_SourceOver;
+Blit fillOf(const QRectF& rect, quint32 rop, const WmfBrush& brush) {
+    std::vector<WmfRasterPass> passes = ternaryPasses(rop);
+    if (passes.empty()) {
+        return std::monostate{};
     }
-}
-
-WmfBrush solid(QRgb colour) {
-    WmfBrush brush;
-    brush.style = wmf::BsSolid;
-    brush.colour = colour;
-    return brush;
+    return WmfFill{rect.normalized(), brush, std::move(passes)};
 }
 
 Blit blitWithoutSource(quint32 rop, QByteArrayView params, const WmfBrush& brush) {
@@ -49,30 +30,33 @@ Blit blitWithoutSource(quint32 rop, QByteArrayView params, const WmfBrush& brush
     const qreal height = in.i16();
     const qreal width = in.i16();
     const QPointF destination = readPoint(in);
-    WmfFill fill{QRectF(destination, QSizeF(width, height)).normalized(), brush,
-                 QPainter::CompositionMode_SourceOver};
-    switch (rop >> 16 & 0xFF) {
-    case 0xF0: // PATCOPY
-        return fill;
-    case 0x5A: // PATINVERT
-        fill.mode = QPainter::RasterOp_SourceXorDestination;
-        return fill;
-    case 0x00: // BLACKNESS
-        fill.brush = solid(qRgb(0, 0, 0));
-        return fill;
-    case 0xFF: // WHITENESS
-        fill.brush = solid(qRgb(255, 255, 255));
-        return fill;
-    case 0x55: // DSTINVERT
-        fill.brush = solid(qRgb(255, 255, 255));
-        fill.mode = QPainter::RasterOp_SourceXorDestination;
-        return fill;
-    default:
-        return std::monostate{};
-    }
+    return fillOf(QRectF(destination, QSizeF(width, height)), rop, brush);
 }
 
 } // namespace
+
+QByteArray dibWithPaletteColours(QByteArrayView dib, const WmfPalette* palette) {
+    const DibHeader header = parseDibHeader(dib);
+    if (header.core || header.bits > 8) {
+        throw PictureLoadError("Metafile bitmap with palette indices it cannot have");
+    }
+    const qint64 full = qint64{1} << header.bits;
+    const qint64 entries =
+        header.colorsUsed == 0 || header.colorsUsed > full ? full : header.colorsUsed;
+    const qsizetype tableStart = static_cast<qsizetype>(header.headerSize);
+    ByteReader in(dib);
+    in.seek(tableStart);
+    QByteArray out(dib.first(tableStart).toByteArray());
+    for (qint64 i = 0; i < entries; ++i) {
+        const QRgb colour = resolveColour(0x01000000u | in.u16(), palette);
+        out.append(static_cast<char>(qBlue(colour)));
+        out.append(static_cast<char>(qGreen(colour)));
+        out.append(static_cast<char>(qRed(colour)));
+        out.append('\0');
+    }
+    out.append(dib.sliced(in.position()));
+    return out;
+}
 
 QImage decodeEmbeddedDib(QByteArrayView dib, WmfBudget& budget) {
     const DibHeader header = parseDibHeader(dib);
@@ -80,7 +64,8 @@ QImage decodeEmbeddedDib(QByteArrayView dib, WmfBudget& budget) {
     return decodeDib(dib);
 }
 
-Blit readBlit(quint16 function, QByteArrayView params, const WmfBrush& brush, WmfBudget& budget) {
+Blit readBlit(quint16 function, QByteArrayView params, const WmfBrush& brush,
+              const WmfPalette* palette, WmfBudget& budget) {
     ByteReader in(params);
     const quint32 rop = in.u32();
     // The forms without a bitmap hold exactly as many parameter words as the high byte
@@ -89,10 +74,9 @@ Blit readBlit(quint16 function, QByteArrayView params, const WmfBrush& brush, Wm
         return blitWithoutSource(rop, params, brush);
     }
     bool fromBottom = false;
+    bool paletteColours = false;
     if (function == wmf::StretchDib) {
-        if (in.u16() == wmf::dibPaletteColours) {
-            return std::monostate{};
-        }
+        paletteColours = in.u16() == wmf::dibPaletteColours;
         // StretchDIBits measures the source from a bottom-up bitmap's lower left corner.
         fromBottom = true;
     }
@@ -112,10 +96,20 @@ Blit readBlit(quint16 function, QByteArrayView params, const WmfBrush& brush, Wm
         const qreal width = in.i16();
         target = QRectF(readPoint(in), QSizeF(width, height));
     }
-    if ((rop >> 16 & 0xFF) == 0xAA || source.width() <= 0 || source.height() <= 0) {
+    if (!ropUsesSource(rop)) {
+        // The bitmap is there but the operation paints the brush alone.
+        return fillOf(target, rop, brush);
+    }
+    std::vector<WmfRasterPass> passes = ternaryPasses(rop);
+    if (passes.empty() || source.width() <= 0 || source.height() <= 0) {
         return std::monostate{};
     }
-    const QByteArrayView dib = params.sliced(in.position());
+    QByteArray withColours;
+    QByteArrayView dib = params.sliced(in.position());
+    if (paletteColours) {
+        withColours = dibWithPaletteColours(dib, palette);
+        dib = withColours;
+    }
     const QImage image = decodeEmbeddedDib(dib, budget);
     if (fromBottom && !parseDibHeader(dib).topDown) {
         source.moveTop(image.height() - source.bottom());
@@ -132,6 +126,6 @@ Blit readBlit(quint16 function, QByteArrayView params, const WmfBrush& brush, Wm
                                target.top() + (inside.top() - source.top()) * scaleY,
                                inside.width() * scaleX, inside.height() * scaleY);
     const QRect part = inside.toAlignedRect();
-    return WmfImage{clippedTarget, part == image.rect() ? image : image.copy(part),
-                    sourceMode(rop)};
+    return WmfImage{clippedTarget, part == image.rect() ? image : image.copy(part), brush,
+                    std::move(passes)};
 }

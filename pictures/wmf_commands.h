@@ -13,20 +13,32 @@
 #include <QSize>
 #include <QString>
 
+#include <QRegion>
+
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
+
+// A COLORREF as a record stores it: RGB in the low three bytes, and in the high byte 0 for
+// plain RGB, 1 for an index (the low word) into the selected palette, 2 for the RGB of
+// the nearest palette entry.
+using WmfColourRef = quint32;
 
 struct WmfPen {
     int style = 0;
     // In logical units; 0 draws one device pixel wide.
     int width = 0;
+    // Resolved from colourRef against the selected palette when a command is made.
     QRgb colour = qRgb(0, 0, 0);
+    WmfColourRef colourRef = 0;
 };
 
 struct WmfBrush {
     int style = 0;
+    // Resolved from colourRef against the selected palette when a command is made.
     QRgb colour = qRgb(255, 255, 255);
+    WmfColourRef colourRef = 0x00FFFFFF;
     int hatch = 0;
     QImage pattern;
 };
@@ -34,6 +46,8 @@ struct WmfBrush {
 struct WmfFont {
     // Negative: character height; positive: cell height; zero: a default size.
     int height = 0;
+    // Average character width; zero for the face's own proportions.
+    int width = 0;
     // Tenths of a degree, counterclockwise.
     int escapement = 0;
     int weight = 400;
@@ -41,6 +55,8 @@ struct WmfFont {
     bool underline = false;
     bool strikeOut = false;
     quint8 pitchAndFamily = 0;
+    // LOGFONT's character set, which says how the bytes of a string are read.
+    int charset = 0;
     QString face;
 };
 
@@ -52,7 +68,29 @@ struct WmfBackground {
 // The logical rectangle that the target rectangle shows.
 struct WmfWindow {
     QPointF origin;
-    QSizeF extent;
+    // Zero until the file sets one.
+    QSizeF extent{0, 0};
+};
+
+// One change of the clipping region, in the logical units of the window it was made
+// under. Clips are chains of changes shared between the commands they apply to; a null
+// chain is no clipping beyond the picture's own rectangle.
+struct WmfClip {
+    WmfClip() = default;
+    WmfClip(const WmfClip&) = delete;
+    WmfClip& operator=(const WmfClip&) = delete;
+    // Releases a long chain link by link instead of by recursion.
+    ~WmfClip();
+
+    enum class Change { Intersect, Exclude, Select, Offset };
+    Change change = Change::Intersect;
+    // The rectangles of the region to intersect, exclude or select.
+    std::vector<QRectF> area;
+    // OffsetClipRgn's distance.
+    QPointF offset;
+    WmfWindow window;
+    // The clip this change applies to; unused by Select, which replaces the clip.
+    std::shared_ptr<const WmfClip> before;
 };
 
 // A closed or open figure; an open one (lines, arcs) has no brush.
@@ -79,6 +117,9 @@ struct WmfText {
     // Distances from each character cell to the next, in logical units; empty when the
     // font's own advances apply.
     std::vector<int> advances;
+    // With ETO_PDY: the vertical distance from each character to the next, in logical
+    // units (y growing as the logical y does); empty otherwise.
+    std::vector<int> verticalAdvances;
     WmfFont font;
     QRgb colour = qRgb(0, 0, 0);
     int align = 0;
@@ -86,18 +127,29 @@ struct WmfText {
     std::optional<QRectF> clipRect;
 };
 
+// One pass of a raster operation: what is drawn over the destination, and how it
+// combines with what is there. A ternary raster operation is one to three passes.
+struct WmfRasterPass {
+    enum class Operand { Source, Pattern, Black, White };
+    Operand operand = Operand::Source;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+};
+
+// A bitmap drawn into a logical rectangle by a raster operation.
 struct WmfImage {
     // Logical destination; a negative width or height mirrors the image.
     QRectF target;
     QImage image;
-    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    // The brush that Pattern passes paint with.
+    WmfBrush pattern;
+    std::vector<WmfRasterPass> passes;
 };
 
-// A rectangle filled with a brush by a raster operation that takes no source.
+// A rectangle painted by a raster operation that takes no source.
 struct WmfFill {
     QRectF rect;
     WmfBrush brush;
-    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    std::vector<WmfRasterPass> passes;
 };
 
 // SaveDC and RestoreDC as far as the current position is concerned: a restore returns
@@ -107,9 +159,32 @@ struct WmfRestorePosition {
     std::size_t depth = 0;
 };
 
+// The binary raster operations of SetROP2, by their GDI numbers.
+enum class WmfRop2 : int {
+    Black = 1,
+    NotMergePen = 2,
+    MaskNotPen = 3,
+    NotCopyPen = 4,
+    MaskPenNot = 5,
+    Not = 6,
+    XorPen = 7,
+    NotMaskPen = 8,
+    MaskPen = 9,
+    NotXorPen = 10,
+    Nop = 11,
+    MergeNotPen = 12,
+    CopyPen = 13,
+    MergePenNot = 14,
+    MergePen = 15,
+    White = 16,
+};
+
 struct WmfCommand {
     WmfWindow window;
     WmfBackground background;
+    std::shared_ptr<const WmfClip> clip;
+    // How pens and brushes of shapes and lines combine with the destination.
+    WmfRop2 rop2 = WmfRop2::CopyPen;
     std::variant<WmfShape, WmfMoveTo, WmfLineTo, WmfText, WmfImage, WmfFill, WmfSavePosition,
                  WmfRestorePosition>
         body;
@@ -118,4 +193,7 @@ struct WmfCommand {
 struct WmfPicture {
     QSize naturalSize;
     std::vector<WmfCommand> commands;
+    // Whether a raster operation combines something with the destination, so the picture
+    // must be drawn over known backdrops.
+    bool readsDestination = false;
 };

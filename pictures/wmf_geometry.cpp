@@ -1,5 +1,7 @@
 #include "pictures/wmf_geometry.h"
 
+#include "pictures/wmf_commands.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -46,4 +48,11 @@ QPainterPath arcPath(ArcKind kind, const QRectF& bounds, QPointF start, QPointF 
 
 QRectF rectBetween(qreal left, qreal top, qreal right, qreal bottom) {
     return QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
+}
+
+QTransform windowToTarget(const WmfWindow& window, const QRectF& target) {
+    const qreal scaleX = target.width() / window.extent.width();
+    const qreal scaleY = target.height() / window.extent.height();
+    return QTransform(scaleX, 0, 0, scaleY, target.left() - window.origin.x() * scaleX,
+                      target.top() - window.origin.y() * scaleY);
 }

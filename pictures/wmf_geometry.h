@@ -15,3 +15,10 @@ QPainterPath arcPath(ArcKind kind, const QRectF& bounds, QPointF start, QPointF 
 
 // The rectangle between two corners given in any order.
 QRectF rectBetween(qreal left, qreal top, qreal right, qreal bottom);
+
+#include <QTransform>
+
+struct WmfWindow;
+
+// The mapping that puts the logical window onto the target rectangle.
+QTransform windowToTarget(const WmfWindow& window, const QRectF& target);

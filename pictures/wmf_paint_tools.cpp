@@ -2,12 +2,17 @@
 
 #include "pictures/wmf_records.h"
 
-QPen toQPen(const WmfPen& pen) {
+QPen toQPen(const WmfPen& pen, qreal deviceScale) {
     if (pen.style == wmf::PsNull) {
         return Qt::NoPen;
     }
-    QPen result(QColor::fromRgb(pen.colour), pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    if (pen.width > 1) {
+    // GDI draws a pen narrower than a device pixel one pixel wide, and its dashes only on
+    // such pens; a Qt pen of width 0 is that one-pixel pen, dashes counted in pixels.
+    const qreal deviceWidth = pen.width * deviceScale;
+    const bool thin = !(deviceWidth > 1.5);
+    QPen result(QColor::fromRgb(pen.colour), thin ? 0 : pen.width, Qt::SolidLine, Qt::RoundCap,
+                Qt::RoundJoin);
+    if (!thin) {
         return result;
     }
     // GDI's dash lengths in pixels, which Qt counts in pen widths.

@@ -7,9 +7,10 @@
 #include <QPen>
 #include <QTransform>
 
-// Width 0 is one device pixel. Dashed styles apply to lines one unit wide at most, as in
-// GDI; wider ones are drawn solid.
-QPen toQPen(const WmfPen& pen);
+// The pen's width is in logical units, deviceScale device pixels to a unit. A pen that comes
+// to no more than a device pixel or so (width 0 included) is drawn one pixel wide, and only
+// such pens are dashed, as in GDI; wider ones are drawn solid.
+QPen toQPen(const WmfPen& pen, qreal deviceScale);
 
 // Hatches and patterns keep their device-pixel size however the picture is scaled, as
 // GDI's do; logicalToDevice is the mapping the brush is used under.

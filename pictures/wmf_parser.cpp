@@ -5,12 +5,17 @@
 #include "pictures/picture_load_error.h"
 #include "pictures/wmf_bitmap_records.h"
 #include "pictures/wmf_budget.h"
+#include "pictures/wmf_clip.h"
 #include "pictures/wmf_figure_records.h"
+#include "pictures/wmf_natural_size.h"
 #include "pictures/wmf_object_records.h"
+#include "pictures/wmf_palette.h"
+#include "pictures/wmf_raster_ops.h"
 #include "pictures/wmf_records.h"
 #include "pictures/wmf_state.h"
 #include "pictures/wmf_text_records.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,6 +23,25 @@ namespace {
 constexpr std::size_t maxCommands = 1'000'000;
 constexpr int screenDpi = 96;
 constexpr quint16 metafileHeaderWords = 9;
+
+bool combines(const std::vector<WmfRasterPass>& passes) {
+    return std::any_of(passes.begin(), passes.end(), [](const WmfRasterPass& pass) {
+        return pass.mode != QPainter::CompositionMode_SourceOver;
+    });
+}
+
+bool readsDestination(const decltype(WmfCommand::body)& body, WmfRop2 rop2) {
+    if (std::holds_alternative<WmfShape>(body) || std::holds_alternative<WmfLineTo>(body)) {
+        return rop2Paint(rop2).mode != QPainter::CompositionMode_SourceOver;
+    }
+    if (const auto* image = std::get_if<WmfImage>(&body)) {
+        return combines(image->passes);
+    }
+    if (const auto* fill = std::get_if<WmfFill>(&body)) {
+        return combines(fill->passes);
+    }
+    return false;
+}
 
 class Parser {
 public:
@@ -29,11 +53,18 @@ private:
     void readRecords(ByteReader& in);
     void record(quint16 function, QByteArrayView params);
     void stateRecord(quint16 function, ByteReader& in);
+    void paletteRecord(quint16 function, ByteReader& in);
+    void clipRecord(quint16 function, ByteReader& in);
     void createObject(quint16 function, QByteArrayView params);
     void selectObject(std::size_t index);
     void figure(quint16 function, ByteReader& in);
     void text(WmfText text);
     void add(decltype(WmfCommand::body) body);
+    void sizeWithoutHeader();
+
+    QRgb resolved(WmfColourRef ref) const { return resolveColour(ref, dc.current.palette.get()); }
+    WmfPen currentPen() const;
+    WmfBrush currentBrush() const;
 
     QByteArrayView file;
     WmfPicture picture;
@@ -42,6 +73,7 @@ private:
     WmfBudget budget;
     bool placeable = false;
     std::optional<QSizeF> firstExtent;
+    std::optional<int> mapMode;
 };
 
 WmfPicture Parser::run() {
@@ -49,22 +81,35 @@ WmfPicture Parser::run() {
     readHeaders(in);
     readRecords(in);
     if (!placeable) {
-        // Without the placeable header the picture is as large as the logical window
-        // the file sets up, one logical unit to a pixel.
-        if (!firstExtent) {
-            throw PictureLoadError("Metafile sets no window extent");
-        }
-        const auto width = static_cast<qint64>(std::abs(firstExtent->width()));
-        const auto height = static_cast<qint64>(std::abs(firstExtent->height()));
-        picture_limits::checkImageSize(width, height);
-        picture.naturalSize = QSize(static_cast<int>(width), static_cast<int>(height));
-        for (WmfCommand& command : picture.commands) {
-            if (command.window.extent.isNull()) {
-                command.window.extent = QSizeF(picture.naturalSize);
-            }
-        }
+        sizeWithoutHeader();
     }
     return std::move(picture);
+}
+
+void Parser::sizeWithoutHeader() {
+    const double scale = wmf_size::pixelsPerUnit(mapMode, firstExtent.has_value());
+    if (firstExtent) {
+        picture.naturalSize = wmf_size::fitted(*firstExtent, scale);
+        // Records before the first extent are drawn in the window it sets up.
+        for (WmfCommand& command : picture.commands) {
+            if (command.window.extent.isNull()) {
+                command.window.extent = *firstExtent;
+            }
+        }
+        return;
+    }
+    // No window at all: the picture is what it draws.
+    const QRectF bounds = wmf_size::drawnBounds(picture.commands);
+    if (bounds.isNull()) {
+        throw PictureLoadError("Metafile sets no window extent and draws nothing");
+    }
+    const QSizeF extent(std::max<qreal>(bounds.width(), 1), std::max<qreal>(bounds.height(), 1));
+    picture.naturalSize = wmf_size::fitted(extent, scale);
+    for (WmfCommand& command : picture.commands) {
+        if (command.window.extent.isNull()) {
+            command.window = WmfWindow{bounds.topLeft(), extent};
+        }
+    }
 }
 
 void Parser::readHeaders(ByteReader& in) {
@@ -80,12 +125,20 @@ void Parser::readHeaders(ByteReader& in) {
         if (unitsPerInch == 0) {
             throw PictureLoadError("Metafile has no units per inch");
         }
-        const auto width =
-            std::llround(std::abs(right - left) * static_cast<double>(screenDpi) / unitsPerInch);
-        const auto height =
-            std::llround(std::abs(bottom - top) * static_cast<double>(screenDpi) / unitsPerInch);
-        picture_limits::checkImageSize(width, height);
-        picture.naturalSize = QSize(static_cast<int>(width), static_cast<int>(height));
+        if (left == right || top == bottom) {
+            throw PictureLoadError("Metafile has an empty bounding box");
+        }
+        // A vector picture may be large; only the size it is drawn at is bounded, by
+        // shrinking it within the largest picture with its proportions.
+        double width = std::abs(right - left) * static_cast<double>(screenDpi) / unitsPerInch;
+        double height = std::abs(bottom - top) * static_cast<double>(screenDpi) / unitsPerInch;
+        const double longer = std::max(width, height);
+        if (longer > picture_limits::maxDimension) {
+            width *= picture_limits::maxDimension / longer;
+            height *= picture_limits::maxDimension / longer;
+        }
+        picture.naturalSize = QSize(std::max(1, static_cast<int>(std::lround(width))),
+                                    std::max(1, static_cast<int>(std::lround(height))));
         dc.current.window = {QPointF(left, top), QSizeF(right - left, bottom - top)};
     }
     const quint16 type = in.u16();
@@ -115,7 +168,15 @@ void Parser::readRecords(ByteReader& in) {
         if (function == wmf::Eof) {
             return;
         }
-        record(function, params);
+        try {
+            record(function, params);
+        } catch (const WmfLimitError&) {
+            throw;
+        } catch (const PictureLoadError&) {
+            // A record whose contents are damaged (too short for its fields, counts that
+            // exceed it, a broken bitmap) is skipped as a whole; its framing was sound, so
+            // the records after it are read as usual.
+        }
     }
 }
 
@@ -143,7 +204,7 @@ void Parser::record(quint16 function, QByteArrayView params) {
         add(WmfMoveTo{readPoint(in)});
         return;
     case wmf::LineTo:
-        add(WmfLineTo{readPoint(in), dc.current.pen});
+        add(WmfLineTo{readPoint(in), currentPen()});
         return;
     case wmf::Polygon:
     case wmf::Polyline:
@@ -157,10 +218,10 @@ void Parser::record(quint16 function, QByteArrayView params) {
         figure(function, in);
         return;
     case wmf::TextOut:
-        text(readTextOut(in));
+        text(readTextOut(in, dc.current.font.charset));
         return;
     case wmf::ExtTextOut:
-        text(readExtTextOut(in));
+        text(readExtTextOut(in, dc.current.font.charset));
         return;
     case wmf::StretchDib:
     case wmf::DibStretchBlt:
@@ -172,7 +233,20 @@ void Parser::record(quint16 function, QByteArrayView params) {
                     add(std::move(blit));
                 }
             },
-            readBlit(function, params, dc.current.brush, budget));
+            readBlit(function, params, currentBrush(), dc.current.palette.get(), budget));
+        return;
+    case wmf::SelectPalette:
+    case wmf::RealizePalette:
+    case wmf::AnimatePalette:
+    case wmf::SetPalEntries:
+    case wmf::ResizePalette:
+        paletteRecord(function, in);
+        return;
+    case wmf::IntersectClipRect:
+    case wmf::ExcludeClipRect:
+    case wmf::OffsetClipRgn:
+    case wmf::SelectClipRegion:
+        clipRecord(function, in);
         return;
     default:
         stateRecord(function, in);
@@ -188,7 +262,7 @@ void Parser::stateRecord(quint16 function, ByteReader& in) {
         return;
     case wmf::SetWindowExt: {
         const QPointF extent = readPoint(in);
-        // GDI refuses an extent of zero; the window stays as it was.
+        // GDI refuses an extent with a zero side; the window stays as it was.
         if (extent.x() == 0 || extent.y() == 0) {
             return;
         }
@@ -198,16 +272,23 @@ void Parser::stateRecord(quint16 function, ByteReader& in) {
         }
         return;
     }
+    case wmf::SetMapMode: {
+        const int mode = in.u16();
+        if (!mapMode && mode >= wmf::MmText && mode <= wmf::MmAnisotropic) {
+            mapMode = mode;
+        }
+        return;
+    }
     case wmf::SetTextColor:
         state.textColour = readColourRef(in);
         return;
     case wmf::SetBkColor:
-        state.background.colour = readColourRef(in);
+        state.backgroundColour = readColourRef(in);
         return;
     case wmf::SetBkMode: {
         const int mode = in.u16();
         if (mode == wmf::Transparent || mode == wmf::Opaque) {
-            state.background.opaque = mode == wmf::Opaque;
+            state.opaqueBackground = mode == wmf::Opaque;
         }
         return;
     }
@@ -218,6 +299,13 @@ void Parser::stateRecord(quint16 function, ByteReader& in) {
         const int mode = in.u16();
         if (mode == wmf::Alternate || mode == wmf::Winding) {
             state.fillRule = mode == wmf::Winding ? Qt::WindingFill : Qt::OddEvenFill;
+        }
+        return;
+    }
+    case wmf::SetRop2: {
+        const int mode = in.u16();
+        if (mode >= static_cast<int>(WmfRop2::Black) && mode <= static_cast<int>(WmfRop2::White)) {
+            state.rop2 = static_cast<WmfRop2>(mode);
         }
         return;
     }
@@ -232,32 +320,104 @@ void Parser::stateRecord(quint16 function, ByteReader& in) {
         }
         return;
     default:
-        // Mapping mode, viewport, raster operation, stretch mode and the records this
-        // player does not know: the target rectangle alone decides the mapping.
+        // Viewport, stretch mode and the records this player does not know: the target
+        // rectangle alone decides the mapping.
         return;
+    }
+}
+
+void Parser::paletteRecord(quint16 function, ByteReader& in) {
+    WmfDcState& state = dc.current;
+    switch (function) {
+    case wmf::SelectPalette:
+        if (const WmfObject* object = objects.find(in.u16())) {
+            if (const auto* palette = std::get_if<WmfSharedPalette>(object)) {
+                state.palette = *palette;
+            }
+        }
+        return;
+    case wmf::AnimatePalette:
+    case wmf::SetPalEntries:
+        if (state.palette) {
+            changePaletteEntries(*state.palette, in);
+        }
+        return;
+    case wmf::ResizePalette:
+        if (state.palette) {
+            resizePalette(*state.palette, in);
+        }
+        return;
+    default:
+        // RealizePalette maps the logical palette onto the device's; every colour here is
+        // true colour already.
+        return;
+    }
+}
+
+void Parser::clipRecord(quint16 function, ByteReader& in) {
+    WmfDcState& state = dc.current;
+    using Change = WmfClip::Change;
+    switch (function) {
+    case wmf::IntersectClipRect:
+    case wmf::ExcludeClipRect: {
+        const QRectF rect = readClipRect(in);
+        state.clip = changeClip(
+            state.clip, function == wmf::IntersectClipRect ? Change::Intersect : Change::Exclude,
+            {rect}, {}, state.window);
+        return;
+    }
+    case wmf::OffsetClipRgn: {
+        const QPointF offset = readPoint(in);
+        state.clip = changeClip(state.clip, Change::Offset, {}, offset, state.window);
+        return;
+    }
+    default: {
+        // An index that names no region takes the clip away, as selecting no region does.
+        const WmfObject* object = objects.find(in.u16());
+        const auto* region = object ? std::get_if<WmfRegion>(object) : nullptr;
+        state.clip =
+            region ? changeClip(nullptr, Change::Select, region->rects, {}, state.window) : nullptr;
+        return;
+    }
     }
 }
 
 void Parser::createObject(quint16 function, QByteArrayView params) {
     ByteReader in(params);
     WmfObject object = WmfOtherObject{};
-    if (function == wmf::CreatePenIndirect) {
-        object = readPen(in);
-    } else if (function == wmf::CreateBrushIndirect) {
-        object = readBrush(in);
-    } else if (function == wmf::CreateFontIndirect) {
-        object = readFont(in);
-    } else if (function == wmf::DibCreatePatternBrush) {
-        const int style = in.u16();
-        const int usage = in.u16();
-        // Colours given as palette indices need a palette this player does not keep, so
-        // such an object only holds its slot. A BS_PATTERN brush always has RGB colours.
-        if (style == wmf::BsPattern || usage != wmf::dibPaletteColours) {
+    // An object whose record is damaged still takes its slot, so the indices of the
+    // objects after it stay right.
+    try {
+        if (function == wmf::CreatePenIndirect) {
+            object = readPen(in);
+        } else if (function == wmf::CreateBrushIndirect) {
+            object = readBrush(in);
+        } else if (function == wmf::CreateFontIndirect) {
+            object = readFont(in);
+        } else if (function == wmf::CreatePalette) {
+            object = std::make_shared<WmfPalette>(readPalette(in));
+        } else if (function == wmf::CreateRegion) {
+            object = WmfRegion{readRegion(in)};
+        } else if (function == wmf::DibCreatePatternBrush) {
+            const int style = in.u16();
+            const int usage = in.u16();
+            // Colours given as palette indices take the selected palette's entries now, as
+            // GDI's brush does when it is made. A BS_PATTERN brush always has RGB colours.
+            const QByteArrayView dib = params.sliced(in.position());
             WmfBrush brush;
             brush.style = wmf::BsPattern;
-            brush.pattern = decodeEmbeddedDib(params.sliced(in.position()), budget);
+            if (style != wmf::BsPattern && usage == wmf::dibPaletteColours) {
+                brush.pattern =
+                    decodeEmbeddedDib(dibWithPaletteColours(dib, dc.current.palette.get()), budget);
+            } else {
+                brush.pattern = decodeEmbeddedDib(dib, budget);
+            }
             object = brush;
         }
+    } catch (const WmfLimitError&) {
+        throw;
+    } catch (const PictureLoadError&) {
+        object = WmfOtherObject{};
     }
     objects.add(std::move(object));
 }
@@ -274,7 +434,23 @@ void Parser::selectObject(std::size_t index) {
         dc.current.brush = *brush;
     } else if (const auto* font = std::get_if<WmfFont>(object)) {
         dc.current.font = *font;
+    } else if (const auto* region = std::get_if<WmfRegion>(object)) {
+        // Selecting a region makes it the clipping region.
+        dc.current.clip =
+            changeClip(nullptr, WmfClip::Change::Select, region->rects, {}, dc.current.window);
     }
+}
+
+WmfPen Parser::currentPen() const {
+    WmfPen pen = dc.current.pen;
+    pen.colour = resolved(pen.colourRef);
+    return pen;
+}
+
+WmfBrush Parser::currentBrush() const {
+    WmfBrush brush = dc.current.brush;
+    brush.colour = resolved(brush.colourRef);
+    return brush;
 }
 
 void Parser::figure(quint16 function, ByteReader& in) {
@@ -283,26 +459,31 @@ void Parser::figure(quint16 function, ByteReader& in) {
         return;
     }
     if (!figure.closed) {
-        add(WmfShape{std::move(figure.path), dc.current.pen, std::nullopt});
+        add(WmfShape{std::move(figure.path), currentPen(), std::nullopt});
         return;
     }
     figure.path.setFillRule(dc.current.fillRule);
-    add(WmfShape{std::move(figure.path), dc.current.pen, dc.current.brush});
+    add(WmfShape{std::move(figure.path), currentPen(), currentBrush()});
 }
 
 void Parser::text(WmfText text) {
     text.font = dc.current.font;
-    text.colour = dc.current.textColour;
+    text.colour = resolved(dc.current.textColour);
     text.align = dc.current.textAlign;
     add(std::move(text));
 }
 
 void Parser::add(decltype(WmfCommand::body) body) {
     if (picture.commands.size() >= maxCommands) {
-        throw PictureLoadError("Metafile has too many records");
+        throw WmfLimitError("Metafile has too many records");
     }
+    const WmfDcState& state = dc.current;
+    if (!picture.readsDestination) {
+        picture.readsDestination = readsDestination(body, state.rop2);
+    }
+    const WmfBackground background{state.opaqueBackground, resolved(state.backgroundColour)};
     picture.commands.push_back(
-        WmfCommand{dc.current.window, dc.current.background, std::move(body)});
+        WmfCommand{state.window, background, state.clip, state.rop2, std::move(body)});
 }
 
 } // namespace

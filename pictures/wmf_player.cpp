@@ -1,29 +1,29 @@
 #include "pictures/wmf_player.h"
 
+#include "pictures/wmf_backdrop.h"
+#include "pictures/wmf_clip.h"
+#include "pictures/wmf_geometry.h"
 #include "pictures/wmf_paint_tools.h"
+#include "pictures/wmf_raster_ops.h"
 #include "pictures/wmf_text_painter.h"
+
+#include <cmath>
 
 namespace {
 
-QTransform windowToTarget(const WmfWindow& window, const QRectF& target) {
-    const qreal scaleX = target.width() / window.extent.width();
-    const qreal scaleY = target.height() / window.extent.height();
-    return QTransform(scaleX, 0, 0, scaleY, target.left() - window.origin.x() * scaleX,
-                      target.top() - window.origin.y() * scaleY);
-}
-
-// Replays the commands in order; only the current position lives from one command to
-// the next.
+// Replays the commands in order; only the current position and the clip worked out for
+// the target live from one command to the next.
 class Replay {
 public:
     Replay(QPainter& device, const QRectF& area)
-        : painter(device), target(area), base(device.transform()) {}
+        : painter(device), target(area), base(device.transform()), clips(area) {}
 
     void run(const WmfCommand& command) {
         map = windowToTarget(command.window, target);
         if (!map.isInvertible()) {
             return;
         }
+        useClip(command.clip.get());
         painter.setBackgroundMode(command.background.opaque ? Qt::OpaqueMode : Qt::TransparentMode);
         painter.setBackground(QColor::fromRgb(command.background.colour));
         std::visit([this, &command](const auto& body) { play(command, body); }, command.body);
@@ -32,17 +32,70 @@ public:
 private:
     void useLogical() { painter.setTransform(map * base); }
 
-    void play(const WmfCommand&, const WmfShape& shape) {
+    // Device pixels to a logical unit, the smaller of the two directions.
+    qreal deviceScale() const {
+        const QTransform device = map * base;
+        return std::min(std::hypot(device.m11(), device.m12()),
+                        std::hypot(device.m21(), device.m22()));
+    }
+
+    // The painter's state saved by draw() holds the target's own clip; each new clip of
+    // the picture goes back to it and narrows it.
+    void useClip(const WmfClip* clip) {
+        if (clip == appliedClip) {
+            return;
+        }
+        painter.restore();
+        painter.save();
+        appliedClip = clip;
+        if (clip) {
+            painter.setTransform(base);
+            painter.setClipRegion(clips.regionOf(*clip), Qt::IntersectClip);
+        }
+    }
+
+    // Pens and brushes under SetROP2's mode; false when the mode draws nothing.
+    bool useRop2(WmfRop2 rop2, QPen& pen, QBrush& brush) {
+        const WmfRop2Paint paint = rop2Paint(rop2);
+        if (!paint.draws) {
+            return false;
+        }
+        if (paint.colour) {
+            if (pen.style() != Qt::NoPen) {
+                pen.setColor(QColor::fromRgb(*paint.colour));
+            }
+            if (brush.style() != Qt::NoBrush) {
+                const Qt::BrushStyle style =
+                    brush.style() == Qt::TexturePattern ? Qt::SolidPattern : brush.style();
+                brush = QBrush(QColor::fromRgb(*paint.colour), style);
+            }
+        }
+        painter.setCompositionMode(paint.mode);
+        return true;
+    }
+
+    void play(const WmfCommand& command, const WmfShape& shape) {
         useLogical();
-        painter.setPen(toQPen(shape.pen));
-        painter.setBrush(shape.brush ? toQBrush(*shape.brush, map) : QBrush(Qt::NoBrush));
+        QPen pen = toQPen(shape.pen, deviceScale());
+        QBrush brush = shape.brush ? toQBrush(*shape.brush, map) : QBrush(Qt::NoBrush);
+        if (!useRop2(command.rop2, pen, brush)) {
+            return;
+        }
+        painter.setPen(pen);
+        painter.setBrush(brush);
         painter.drawPath(shape.path);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     void play(const WmfCommand&, const WmfMoveTo& move) { position = move.to; }
-    void play(const WmfCommand&, const WmfLineTo& line) {
+    void play(const WmfCommand& command, const WmfLineTo& line) {
         useLogical();
-        painter.setPen(toQPen(line.pen));
-        painter.drawLine(position, line.to);
+        QPen pen = toQPen(line.pen, deviceScale());
+        QBrush none(Qt::NoBrush);
+        if (useRop2(command.rop2, pen, none)) {
+            painter.setPen(pen);
+            painter.drawLine(position, line.to);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
         position = line.to;
     }
     void play(const WmfCommand& command, const WmfText& text) {
@@ -53,15 +106,24 @@ private:
         const QRectF& to = image.target;
         const QTransform imageToLogical(to.width() / image.image.width(), 0, 0,
                                         to.height() / image.image.height(), to.left(), to.top());
-        painter.setTransform(imageToLogical * map * base);
-        painter.setCompositionMode(image.mode);
-        painter.drawImage(QPointF(0, 0), image.image);
+        for (const WmfRasterPass& pass : image.passes) {
+            painter.setCompositionMode(pass.mode);
+            if (pass.operand == WmfRasterPass::Operand::Source) {
+                painter.setTransform(imageToLogical * map * base);
+                painter.drawImage(QPointF(0, 0), image.image);
+            } else {
+                useLogical();
+                painter.fillRect(to.normalized(), passBrush(pass, image.pattern));
+            }
+        }
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     void play(const WmfCommand&, const WmfFill& fill) {
         useLogical();
-        painter.setCompositionMode(fill.mode);
-        painter.fillRect(fill.rect, toQBrush(fill.brush, map));
+        for (const WmfRasterPass& pass : fill.passes) {
+            painter.setCompositionMode(pass.mode);
+            painter.fillRect(fill.rect, passBrush(pass, fill.brush));
+        }
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     void play(const WmfCommand&, const WmfSavePosition&) { saved.push_back(position); }
@@ -72,12 +134,25 @@ private:
         }
     }
 
+    QBrush passBrush(const WmfRasterPass& pass, const WmfBrush& pattern) const {
+        switch (pass.operand) {
+        case WmfRasterPass::Operand::Black:
+            return QBrush(Qt::black);
+        case WmfRasterPass::Operand::White:
+            return QBrush(Qt::white);
+        default:
+            return toQBrush(pattern, map);
+        }
+    }
+
     QPainter& painter;
     QRectF target;
     QTransform base;
     QTransform map;
     QPointF position;
     std::vector<QPointF> saved;
+    WmfClipRegions clips;
+    const WmfClip* appliedClip = nullptr;
 };
 
 } // namespace
@@ -86,11 +161,24 @@ void WmfGraphic::draw(QPainter& painter, const QRectF& target) const {
     if (target.isEmpty()) {
         return;
     }
-    painter.save();
-    painter.setClipRect(target, Qt::IntersectClip);
-    Replay replay(painter, target);
-    for (const WmfCommand& command : picture.commands) {
-        replay.run(command);
+    const auto replayAll = [this, &target](QPainter& onto) {
+        onto.save();
+        onto.setClipRect(target, Qt::IntersectClip);
+        // The state with the target's clip, to which each change of the picture's clip
+        // returns.
+        onto.save();
+        {
+            Replay replay(onto, target);
+            for (const WmfCommand& command : picture.commands) {
+                replay.run(command);
+            }
+        }
+        onto.restore();
+        onto.restore();
+    };
+    if (picture.readsDestination) {
+        drawOverBackdrops(painter, target, replayAll);
+    } else {
+        replayAll(painter);
     }
-    painter.restore();
 }

@@ -10,6 +10,8 @@ inline constexpr quint32 placeableKey = 0x9AC6CDD7;
 enum Function : quint16 {
     Eof = 0x0000,
     SaveDc = 0x001E,
+    RealizePalette = 0x0035,
+    SetPalEntries = 0x0037,
     CreatePalette = 0x00F7,
     SetBkMode = 0x0102,
     SetMapMode = 0x0103,
@@ -17,7 +19,9 @@ enum Function : quint16 {
     SetPolyFillMode = 0x0106,
     SetStretchBltMode = 0x0107,
     RestoreDc = 0x0127,
+    SelectClipRegion = 0x012C,
     SelectObject = 0x012D,
+    ResizePalette = 0x0139,
     SetTextAlign = 0x012E,
     DibCreatePatternBrush = 0x0142,
     DeleteObject = 0x01F0,
@@ -28,6 +32,8 @@ enum Function : quint16 {
     SetWindowExt = 0x020C,
     SetViewportOrg = 0x020D,
     SetViewportExt = 0x020E,
+    OffsetClipRgn = 0x0220,
+    SelectPalette = 0x0234,
     LineTo = 0x0213,
     MoveTo = 0x0214,
     CreatePenIndirect = 0x02FA,
@@ -36,8 +42,11 @@ enum Function : quint16 {
     CreateBitmapIndirect = 0x02FD,
     Polygon = 0x0324,
     Polyline = 0x0325,
+    ExcludeClipRect = 0x0415,
+    IntersectClipRect = 0x0416,
     Ellipse = 0x0418,
     Rectangle = 0x041B,
+    AnimatePalette = 0x0436,
     TextOut = 0x0521,
     PolyPolygon = 0x0538,
     RoundRect = 0x061C,
@@ -94,8 +103,19 @@ enum TextAlign : int {
     TaVerticalMask = 0x0018,
 };
 
-enum ExtTextOutOption : int { EtoOpaque = 0x0002, EtoClipped = 0x0004 };
+enum ExtTextOutOption : int { EtoOpaque = 0x0002, EtoClipped = 0x0004, EtoPdy = 0x2000 };
 
 inline constexpr int dibPaletteColours = 1;
+
+enum MapMode : int {
+    MmText = 1,
+    MmLoMetric = 2,
+    MmHiMetric = 3,
+    MmLoEnglish = 4,
+    MmHiEnglish = 5,
+    MmTwips = 6,
+    MmIsotropic = 7,
+    MmAnisotropic = 8,
+};
 
 } // namespace wmf

@@ -3,16 +3,24 @@
 // the selected objects and the drawing settings, with SaveDC / RestoreDC.
 
 #include "pictures/wmf_commands.h"
+#include "pictures/wmf_palette.h"
 
+#include <optional>
 #include <set>
 #include <variant>
 #include <vector>
 
-// An object the player does not draw with (palette, region, old-style bitmap); it still
-// takes a slot so later indices stay right.
+// An object the player does not draw with (an old-style bitmap, a brush it cannot
+// read); it still takes a slot so later indices stay right.
 struct WmfOtherObject {};
 
-using WmfObject = std::variant<WmfOtherObject, WmfPen, WmfBrush, WmfFont>;
+// A region object: its rectangles in logical units.
+struct WmfRegion {
+    std::vector<QRectF> rects;
+};
+
+using WmfObject =
+    std::variant<WmfOtherObject, WmfPen, WmfBrush, WmfFont, WmfSharedPalette, WmfRegion>;
 
 // Objects by index: a new object takes the lowest free slot, as GDI's handle table does.
 class WmfObjectTable {
@@ -30,15 +38,22 @@ private:
     std::set<std::size_t> freeSlots;
 };
 
+// Colours are kept as the records give them and resolved against the selected palette
+// when a command is made.
 struct WmfDcState {
     WmfPen pen;
     WmfBrush brush;
     WmfFont font;
-    QRgb textColour = qRgb(0, 0, 0);
-    WmfBackground background;
+    WmfColourRef textColour = 0;
+    WmfColourRef backgroundColour = 0x00FFFFFF;
+    bool opaqueBackground = true;
     int textAlign = 0;
     Qt::FillRule fillRule = Qt::OddEvenFill;
+    WmfRop2 rop2 = WmfRop2::CopyPen;
     WmfWindow window;
+    std::shared_ptr<const WmfClip> clip;
+    // Null for the default palette.
+    WmfSharedPalette palette;
 };
 
 class WmfDcStack {

@@ -1,8 +1,10 @@
 #include "pictures/wmf_text_painter.h"
 
+#include "pictures/wmf_charsets.h"
 #include "pictures/wmf_records.h"
 
 #include <QFontMetricsF>
+#include <QPainterPath>
 
 #include <cmath>
 #include <numbers>
@@ -11,6 +13,8 @@ namespace {
 
 // Larger glyphs than this only cost time: they cannot fit a picture within the limits.
 constexpr qreal maxPixelSize = 20000;
+// How far glyphs may be drawn out of their proportions through the glyph cache.
+constexpr qreal maxGlyphStretch = 8;
 // The height GDI gives a font that asks for none, in logical units.
 constexpr int defaultHeight = 12;
 
@@ -31,6 +35,20 @@ QFont::StyleHint styleHintFor(quint8 pitchAndFamily) {
     }
 }
 
+// The average character width as GDI takes it from a font (the weighted average of the
+// lower-case letters and the space that TrueType fonts record); Qt's averageCharWidth()
+// is a plain average over all glyphs in newer fonts, wider than what writers measured.
+qreal averageCharacterWidth(const QFontMetricsF& metrics) {
+    static constexpr int weights[] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6, 35, 20,
+                                      56, 56, 17, 4,  49,  56, 71, 31, 10, 18, 3, 18, 2};
+    qreal sum = 166 * metrics.horizontalAdvance(QLatin1Char(' '));
+    for (int letter = 0; letter < 26; ++letter) {
+        sum += weights[letter] *
+               metrics.horizontalAdvance(QLatin1Char(static_cast<char>('a' + letter)));
+    }
+    return sum / 1000;
+}
+
 int pixelSizeOf(qreal size) {
     return static_cast<int>(std::lround(std::clamp(size, 1.0, maxPixelSize)));
 }
@@ -39,10 +57,16 @@ int pixelSizeOf(qreal size) {
 
 QFont deviceFont(const WmfFont& font, qreal scaleY) {
     QFont result;
-    if (!font.face.isEmpty()) {
+    // Symbol text is already Unicode; the Symbol font itself, where the system has one,
+    // holds its glyphs under its own codes, so a serif face with those characters draws it.
+    const bool symbol = font.charset == SymbolCharset;
+    if (!font.face.isEmpty() && !symbol) {
         result.setFamily(font.face);
     }
-    result.setStyleHint(styleHintFor(font.pitchAndFamily));
+    result.setStyleHint(symbol ? QFont::Serif : styleHintFor(font.pitchAndFamily));
+    if (symbol) {
+        result.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("serif")});
+    }
     const int weight = font.weight == 0 ? 400 : font.weight;
     result.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
     result.setItalic(font.italic);
@@ -55,6 +79,15 @@ QFont deviceFont(const WmfFont& font, qreal scaleY) {
         const qreal cell = QFontMetricsF(result).height();
         if (cell > 0) {
             result.setPixelSize(pixelSizeOf(height * height / cell));
+        }
+    }
+    if (font.width > 0) {
+        // A width narrows or widens the glyphs to that average character width, measured
+        // here in the vertical scale because the painter adds the horizontal stretch.
+        const qreal average = averageCharacterWidth(QFontMetricsF(result));
+        if (average > 0) {
+            const qreal stretch = 100 * font.width * scaleY / average;
+            result.setStretch(static_cast<int>(std::lround(std::clamp(stretch, 1.0, 4000.0))));
         }
     }
     return result;
@@ -112,14 +145,35 @@ void paintText(QPainter& painter, const QTransform& logicalToDevice, const WmfTe
     painter.setFont(font);
     painter.setPen(QColor::fromRgb(text.colour));
     painter.setBackgroundMode(Qt::TransparentMode);
+    // Glyphs stretched far out of their proportions (a stretched font in a squeezed
+    // window) are filled as outlines: Qt's glyph cache renders them as bitmaps, which
+    // FreeType fails to make at such shapes.
+    const qreal fontStretch = font.stretch() > 0 ? font.stretch() / 100.0 : 1.0;
+    const qreal shape = stretch * fontStretch;
+    const bool outlines = shape > maxGlyphStretch || shape < 1 / maxGlyphStretch;
+    const auto drawGlyphs = [&painter, &font, &text, outlines](QPointF at, const QString& glyphs) {
+        if (outlines) {
+            QPainterPath path;
+            path.addText(at, font, glyphs);
+            painter.fillPath(path, QColor::fromRgb(text.colour));
+        } else {
+            painter.drawText(at, glyphs);
+        }
+    };
     if (text.advances.empty()) {
-        painter.drawText(QPointF(left, baseline), text.text);
+        drawGlyphs(QPointF(left, baseline), text.text);
     } else {
-        qreal x = left;
+        // Each character at its own place: the distances are in logical units, and a
+        // positive vertical one moves the next character up, along the font's ascent.
+        QPointF at(left, baseline);
         const auto count = std::min(text.text.size(), static_cast<qsizetype>(text.advances.size()));
         for (qsizetype i = 0; i < count; ++i) {
-            painter.drawText(QPointF(x, baseline), QString(text.text[i]));
-            x += text.advances[static_cast<std::size_t>(i)] * scaleY;
+            const auto index = static_cast<std::size_t>(i);
+            drawGlyphs(at, QString(text.text[i]));
+            at.rx() += text.advances[index] * scaleY;
+            if (index < text.verticalAdvances.size()) {
+                at.ry() -= text.verticalAdvances[index] * scaleY;
+            }
         }
     }
     painter.restore();

@@ -7,7 +7,8 @@
 #include <QTransform>
 
 // The font of a metafile text at the device scale; scaleY is the vertical scale from
-// logical units to device pixels.
+// logical units to device pixels. A font with an average character width is stretched to
+// it.
 QFont deviceFont(const WmfFont& font, qreal scaleY);
 
 // Draws a TextOut or ExtTextOut command. The glyphs stay upright and unmirrored whatever

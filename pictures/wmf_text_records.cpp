@@ -1,9 +1,9 @@
 #include "pictures/wmf_text_records.h"
 
 #include "pictures/picture_load_error.h"
+#include "pictures/wmf_charsets.h"
 #include "pictures/wmf_figure_records.h"
 #include "pictures/wmf_geometry.h"
-#include "pictures/wmf_object_records.h"
 #include "pictures/wmf_records.h"
 
 namespace {
@@ -23,18 +23,34 @@ void skipPad(ByteReader& in, int length) {
     }
 }
 
+// Distances are stored per byte; a character read from two bytes moves by the sum of
+// both.
+std::vector<int> perUnit(const std::vector<int>& perByte, const WmfDecodedText& decoded) {
+    std::vector<int> result;
+    result.reserve(decoded.bytesPerUnit.size());
+    std::size_t next = 0;
+    for (int bytes : decoded.bytesPerUnit) {
+        int sum = 0;
+        for (int i = 0; i < bytes && next < perByte.size(); ++i) {
+            sum += perByte[next++];
+        }
+        result.push_back(sum);
+    }
+    return result;
+}
+
 } // namespace
 
-WmfText readTextOut(ByteReader& in) {
+WmfText readTextOut(ByteReader& in, int charset) {
     const int length = readLength(in);
     WmfText text;
-    text.text = decodeWindows1252(in.take(length));
+    text.text = decodeCharset(in.take(length), charset).text;
     skipPad(in, length);
     text.origin = readPoint(in);
     return text;
 }
 
-WmfText readExtTextOut(ByteReader& in) {
+WmfText readExtTextOut(ByteReader& in, int charset) {
     WmfText text;
     text.origin = readPoint(in);
     const int length = readLength(in);
@@ -52,13 +68,25 @@ WmfText readExtTextOut(ByteReader& in) {
             text.clipRect = rect;
         }
     }
-    text.text = decodeWindows1252(in.take(length));
+    const WmfDecodedText decoded = decodeCharset(in.take(length), charset);
+    text.text = decoded.text;
     skipPad(in, length);
-    // The distances follow only when the record has room for them.
-    if (length > 0 && in.remaining() >= static_cast<qsizetype>(length) * 2) {
-        text.advances.resize(static_cast<std::size_t>(length));
-        for (int& advance : text.advances) {
-            advance = in.i16();
+    // The distances follow only when the record has room for them; with ETO_PDY each
+    // character has a horizontal and a vertical one.
+    const bool pairs = (options & wmf::EtoPdy) != 0;
+    const qsizetype words = static_cast<qsizetype>(length) * (pairs ? 2 : 1);
+    if (length > 0 && in.remaining() >= words * 2) {
+        std::vector<int> across;
+        std::vector<int> down;
+        for (int i = 0; i < length; ++i) {
+            across.push_back(in.i16());
+            if (pairs) {
+                down.push_back(in.i16());
+            }
+        }
+        text.advances = perUnit(across, decoded);
+        if (pairs) {
+            text.verticalAdvances = perUnit(down, decoded);
         }
     }
     return text;

@@ -1,10 +1,11 @@
 #pragma once
 // The text of TextOut and ExtTextOut records: reference point, characters, optional
 // rectangles and character distances. Font, colour and alignment come from the device
-// context and are filled in by the caller.
+// context and are filled in by the caller; the font's character set, given here, says
+// how the string's bytes are read.
 
 #include "pictures/byte_reader.h"
 #include "pictures/wmf_commands.h"
 
-WmfText readTextOut(ByteReader& in);
-WmfText readExtTextOut(ByteReader& in);
+WmfText readTextOut(ByteReader& in, int charset);
+WmfText readExtTextOut(ByteReader& in, int charset);

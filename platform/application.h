@@ -17,6 +17,12 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// The windows' fixed colours (black and maroon captions, gray flat buttons) are drawn on
+// the light backgrounds they were chosen for: the application takes the style's own light
+// palette and keeps it when the desktop's theme changes to a dark one. Application's
+// constructor calls it; widget tests may call it themselves.
+void keepLightPalette(QApplication& application);
+
 // The form definitions name Windows fonts; these map them to the metric-compatible fonts of
 // a Linux desktop. Application's constructor calls it; widget tests may call it themselves.
 void registerFormFontSubstitutions();

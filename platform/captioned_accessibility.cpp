@@ -1,7 +1,9 @@
 #include "platform/captioned_accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -18,6 +20,10 @@ public:
         if (t == QAccessible::Name) {
             const QString explicitName = widget()->accessibleName();
             return explicitName.isEmpty() ? widget()->property("caption").toString() : explicitName;
+        }
+        if (t == QAccessible::Accelerator) {
+            // A control that takes no focus is reached by a key of its own.
+            return widget()->property("accessibleShortcut").toString();
         }
         return QAccessibleWidget::text(t);
     }
@@ -52,6 +58,48 @@ public:
     }
 };
 
+// Qt names a drop-down list on Linux by its current entry and leaves its label to a
+// relation; a reader then says "2026 combo box". Here the name is the list's own (its
+// label's word, "Year"), and the entry is its value.
+class PickListAccessible : public QAccessibleWidget {
+public:
+    explicit PickListAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) {
+            return box()->currentText();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = box()->view()->isVisible();
+        state.collapsed = !state.expanded;
+        return state;
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && child->object() == box()->view() ? 0 : -1;
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& actionName) override {
+        if (actionName == showMenuAction() || actionName == pressAction()) {
+            if (box()->view()->isVisible()) {
+                box()->hidePopup();
+            } else {
+                box()->showPopup();
+            }
+        }
+    }
+    QStringList keyBindingsForAction(const QString& /*actionName*/) const override { return {}; }
+};
+
 QAccessibleInterface* captionedFactory(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) {
@@ -62,6 +110,14 @@ QAccessibleInterface* captionedFactory(const QString& className, QObject* object
     }
     if (className == QLatin1String("FlatButton")) {
         return new FlatButtonAccessible(widget);
+    }
+    if (className == QLatin1String("PickList")) {
+        return new PickListAccessible(static_cast<QComboBox*>(widget));
+    }
+    // A window made of a plain QWidget (the main window) is a frame to assistive
+    // technology, named by its caption, rather than an unnamed filler.
+    if (className == QLatin1String("QWidget") && widget->isWindow()) {
+        return new QAccessibleWidget(widget, QAccessible::Window);
     }
     return nullptr;
 }

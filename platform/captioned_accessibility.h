@@ -1,7 +1,8 @@
 #pragma once
 // Accessibility for our own captioned widgets (the panel and the flat button): their name
 // is an explicitly set accessible name or else their caption, read from the widget's
-// "caption" property, so a screen reader hears what the widget shows.
+// "caption" property, so a screen reader hears what the widget shows. A widget's
+// "accessibleShortcut" property, when set, is read as its key.
 
 class QWidget;
 

@@ -13,6 +13,7 @@ void ImageControl::setGraphic(std::shared_ptr<const Graphic> graphic) {
         return;
     }
     picture = std::move(graphic);
+    cache = QPixmap();
     invalidate();
 }
 
@@ -31,8 +32,9 @@ void ImageControl::setStretch(bool on) {
 }
 
 void ImageControl::invalidate() {
+    // The old rendering stays until the new one is made: it is what the control shows
+    // when its picture can no longer be drawn again (see GraphicUnavailable).
     cacheValid = false;
-    cache = QPixmap();
     update();
 }
 
@@ -43,7 +45,8 @@ void ImageControl::resizeEvent(QResizeEvent* event) {
 
 void ImageControl::render(qreal pixelRatio) {
     cacheValid = true;
-    cache = QPixmap();
+    QPixmap previous;
+    previous.swap(cache);
     if (!picture || width() <= 0 || height() <= 0) {
         return;
     }
@@ -56,6 +59,12 @@ void ImageControl::render(qreal pixelRatio) {
         const QRect place = placeGraphic(size(), picture->naturalSize(), centred, stretched);
         try {
             picture->draw(painter, QRectF(place));
+        } catch (const GraphicUnavailable& gone) {
+            // Released and not to be had again: the last rendering goes on showing.
+            qWarning("Picture could not be drawn again: %s", gone.what());
+            painter.end();
+            cache = previous;
+            return;
         } catch (const std::exception& error) {
             // A picture that fails while drawing leaves the control blank rather than
             // letting the failure escape a paint event.
@@ -65,6 +74,11 @@ void ImageControl::render(qreal pixelRatio) {
         }
     }
     cache = pixmap;
+    // Only this rendering is kept of a picture larger than the control.
+    const QSize natural = picture->naturalSize();
+    if (qint64(natural.width()) * natural.height() > qint64(width()) * height()) {
+        picture->releaseDecoded();
+    }
 }
 
 void ImageControl::paintEvent(QPaintEvent* /*event*/) {

@@ -3,7 +3,8 @@
 // image_placement.h). The picture is rendered once into a cached pixmap for the current
 // size, flags and screen; a repaint only copies that pixmap, so a metafile is not played
 // again for every paint. Without a picture the control draws nothing and its parent
-// shows through.
+// shows through. Once rendered, a picture larger than the control is asked to release its
+// decoded pixels (Graphic::releaseDecoded), so only the rendering stays in memory.
 
 #include "platform/graphic.h"
 

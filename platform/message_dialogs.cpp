@@ -2,6 +2,8 @@
 
 #include "platform/centred_message_box.h"
 
+#include <QPushButton>
+
 namespace {
 
 void showMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
@@ -21,4 +23,16 @@ void showInformationBox(const QString& text) {
 void showErrorBox(const QString& text) {
     showMessageBox(QMessageBox::Critical, QStringLiteral("Error"), text,
                    QStringLiteral("errorBox"));
+}
+
+bool askYesNo(const QString& caption, const QString& text) {
+    CentredMessageBox box(QMessageBox::Warning, caption, text, QStringLiteral("&Yes"));
+    box.setObjectName(QStringLiteral("questionBox"));
+    box.okButton()->setObjectName(QStringLiteral("yesButton"));
+    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::RejectRole);
+    no->setObjectName(QStringLiteral("noButton"));
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == box.okButton();
 }

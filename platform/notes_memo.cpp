@@ -1,5 +1,8 @@
 #include "platform/notes_memo.h"
 
+#include "platform/text_codec.h"
+#include "platform/unstorable_input.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -84,7 +87,7 @@ NotesMemo::NotesMemo(QWidget* parent) : QPlainTextEdit(parent) {
 
 QString NotesMemo::text() const {
     // The raw text keeps non-breaking spaces, which toPlainText() turns into spaces.
-    const QString raw = document()->toRawText();
+    const QString raw = rawText();
     QString result;
     result.reserve(raw.size() + blockCount());
     for (QChar c : raw) {
@@ -98,11 +101,33 @@ QString NotesMemo::text() const {
 }
 
 void NotesMemo::setText(const QString& text) {
-    setPlainText(toDocumentLines(text));
+    if (shown) {
+        setPlainText(toDocumentLines(text));
+        return;
+    }
+    pendingText = toDocumentLines(text);
+    if (!document()->isEmpty()) {
+        clear();
+    }
 }
 
 int NotesMemo::savedLength() const {
-    return savedTextLength(document()->toRawText());
+    return savedTextLength(rawText());
+}
+
+QString NotesMemo::rawText() const {
+    return pendingText ? *pendingText : document()->toRawText();
+}
+
+void NotesMemo::showEvent(QShowEvent* event) {
+    // The viewport has its shown size by now: its children are shown before this event.
+    shown = true;
+    if (pendingText) {
+        const QString pending = std::move(*pendingText);
+        pendingText.reset();
+        setPlainText(pending);
+    }
+    QPlainTextEdit::showEvent(event);
 }
 
 int NotesMemo::room() const {
@@ -110,7 +135,21 @@ int NotesMemo::room() const {
     return limit - (savedLength() - savedTextLength(selected));
 }
 
+bool NotesMemo::refusedUnstorable(const QString& inserted) {
+    const char32_t unstorable = firstUnstorable(inserted);
+    if (unstorable == 0) {
+        return false;
+    }
+    refuseUnstorable(this, cursorRect().bottomLeft(), unstorable);
+    return true;
+}
+
 void NotesMemo::keyPressEvent(QKeyEvent* event) {
+    if (!isReadOnly() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
+        refusedUnstorable(event->text())) {
+        event->accept();
+        return;
+    }
     if (limit > 0 && !isReadOnly()) {
         const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         const QString typed = event->text();
@@ -131,6 +170,11 @@ void NotesMemo::keyPressEvent(QKeyEvent* event) {
 
 void NotesMemo::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = event->commitString();
+    if (!commit.isEmpty() && refusedUnstorable(commit)) {
+        QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
+        QPlainTextEdit::inputMethodEvent(&withoutCommit);
+        return;
+    }
     if (limit > 0 && !commit.isEmpty() && savedTextLength(commit) > room()) {
         QApplication::beep();
         QInputMethodEvent cut(event->preeditString(), event->attributes());
@@ -147,6 +191,9 @@ void NotesMemo::insertFromMimeData(const QMimeData* source) {
         return;
     }
     QString pasted = toDocumentLines(source->text());
+    if (refusedUnstorable(pasted)) {
+        return;
+    }
     if (limit > 0 && savedTextLength(pasted) > room()) {
         QApplication::beep();
         pasted = fitting(pasted, std::max(room(), 0));

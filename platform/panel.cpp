@@ -4,6 +4,7 @@
 #include "platform/captioned_accessibility.h"
 
 #include <QPainter>
+#include <QPaintEvent>
 
 #include <algorithm>
 
@@ -32,9 +33,42 @@ void Panel::setCaption(const QString& caption) {
     if (caption == text) {
         return;
     }
+    const bool grows = caption.size() > text.size() && caption.startsWith(text) &&
+                       textAlignment == taLeftJustify && grownText.covers(caption, font());
+    const int from = static_cast<int>(text.size());
     text = caption;
-    update();
+    if (grows) {
+        // Only the new characters' ink changes; the caption is clipped to the frame.
+        const QRect line = captionLine(contentsRect());
+        const auto [left, right] =
+            grownText.inkColumns(from, static_cast<int>(caption.size()) - from);
+        update(QRect(line.x() + left, line.y(), right - left, line.height()) & contentsRect());
+    } else {
+        update();
+    }
     notifyCaptionChanged(this);
+}
+
+void Panel::prepareCaption(const QString& fullText) {
+    if (fullText.isEmpty()) {
+        grownText.clear();
+    } else if (fullText != grownText.laidOutText() || !grownText.covers(fullText, font())) {
+        grownText.prepare(fullText, font(), this);
+    }
+}
+
+void Panel::changeEvent(QEvent* event) {
+    // A layout made in another font no longer matches what the panel draws.
+    if (event->type() == QEvent::FontChange) {
+        grownText.clear();
+    }
+    QWidget::changeEvent(event);
+}
+
+QRect Panel::captionLine(const QRect& area) const {
+    // One line, centred on the height of a line of the font.
+    const int lineHeight = fontMetrics().height();
+    return {area.x(), area.y() + (area.height() - lineHeight) / 2, area.width(), lineHeight};
 }
 
 void Panel::setAlignment(TextAlignment alignment) {
@@ -91,7 +125,7 @@ void Panel::frameChanged() {
     update();
 }
 
-void Panel::paintEvent(QPaintEvent* /*event*/) {
+void Panel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QPalette& colours = palette();
     const QColor face = colours.color(QPalette::Button);
@@ -104,15 +138,21 @@ void Panel::paintEvent(QPaintEvent* /*event*/) {
         return;
     }
 
-    // One line, centred on the height of a line of the font, cut at the inner edges.
-    const int lineHeight = fontMetrics().height();
-    const QRect line(area.x(), area.y() + (area.height() - lineHeight) / 2, area.width(),
-                     lineHeight);
+    // One line, cut at the inner edges.
+    const QRect line = captionLine(area);
+    painter.setClipRect(area);
+    painter.setPen(colours.color(QPalette::WindowText));
+    if (textAlignment == taLeftJustify && grownText.covers(text, font())) {
+        // Drawn from the prepared layout as drawText would draw it, clipped to the line.
+        painter.setClipRect(line, Qt::IntersectClip);
+        const QRect dirty = event->rect();
+        grownText.draw(painter, line.topLeft(), static_cast<int>(text.size()),
+                       dirty.left() - line.left(), dirty.right() + 1 - line.left());
+        return;
+    }
     const Qt::Alignment horizontal = textAlignment == taLeftJustify    ? Qt::AlignLeft
                                      : textAlignment == taRightJustify ? Qt::AlignRight
                                                                        : Qt::AlignHCenter;
-    painter.setClipRect(area);
-    painter.setPen(colours.color(QPalette::WindowText));
     painter.drawText(line, Qt::TextSingleLine | Qt::TextExpandTabs | horizontal | Qt::AlignTop,
                      text);
 }

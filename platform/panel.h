@@ -3,7 +3,11 @@
 // a one-line caption. Its contents rect is the area inside the frame, so children aligned
 // inside it (see edge_layout.h) stand within the frame. Setting the caption repaints the
 // panel alone and never re-lays out its window: the ticker line changes its caption
-// several times a second.
+// several times a second. A caption that grows one character at a time towards a text
+// given to prepareCaption() is drawn from that text's layout, made once, and each step
+// repaints only the new characters.
+
+#include "platform/caption_layout.h"
 
 #include <QColor>
 #include <QString>
@@ -29,6 +33,9 @@ public:
 
     QString caption() const { return text; }
     void setCaption(const QString& caption);
+    // The text the caption is about to grow into; an empty text forgets the last one.
+    // What the panel shows does not depend on it, only what a change costs.
+    void prepareCaption(const QString& fullText);
 
     TextAlignment alignment() const { return textAlignment; }
     void setAlignment(TextAlignment alignment);
@@ -56,8 +63,11 @@ protected:
 
 private:
     void frameChanged();
+    void changeEvent(QEvent* event) override;
+    QRect captionLine(const QRect& area) const;
 
     QString text;
+    CaptionLayout grownText;
     TextAlignment textAlignment = taCenter;
     BevelCut outer = bvRaised;
     BevelCut inner = bvNone;

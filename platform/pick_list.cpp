@@ -1,7 +1,15 @@
 #include "platform/pick_list.h"
 
+#include "platform/captioned_accessibility.h"
+
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 // Gives every entry of the dropped-down list one fixed height and leaves the drawing to
 // the style's own delegate, so the list looks as the style draws it.
@@ -28,8 +36,39 @@ private:
     int height;
 };
 
+namespace {
+
+// The application's style, except that the dropped-down list opens below its control with
+// dropDownCount() entries. Styles that drop the list over the current entry (Fusion among
+// them) ignore the number of entries to show and fill the screen.
+class ListBelowStyle : public QProxyStyle {
+public:
+    explicit ListBelowStyle(QStyle* base) : QProxyStyle(base) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
 PickList::PickList(QWidget* parent) : QComboBox(parent) {
+    installCaptionedAccessibility();
     setEditable(false);
+    // A fresh instance of the application's style under the proxy (a proxy owns its base).
+    // A style sheet would do the same, at the cost of Qt's style sheet machinery for the
+    // control and its list: several milliseconds at start-up.
+    if (QStyle* base = QStyleFactory::create(QApplication::style()->name())) {
+        auto* own = new ListBelowStyle(base);
+        own->setParent(this);
+        setStyle(own);
+    } else {
+        setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    }
     QAbstractItemView* list = view();
     // The view keeps the style's delegate alive as its child; ours only wraps it.
     heights = new FixedHeightDelegate(list->itemDelegate(), entryHeight, list);
@@ -50,4 +89,51 @@ void PickList::setItemHeight(int height) {
         heights->setHeight(height);
         view()->doItemsLayout();
     }
+}
+
+void PickList::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    const bool plainText =
+        !text.isEmpty() && text.at(0).isPrint() && text.at(0) != u' ' &&
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    if (!wholeTypedText || !plainText) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    typeAhead(text);
+}
+
+void PickList::typeAhead(const QString& text) {
+    // Keys typed within the platform's keyboard input interval make one text, as they do
+    // for the list's own search.
+    if (!sinceLastTyped.isValid() ||
+        sinceLastTyped.elapsed() > QApplication::keyboardInputInterval()) {
+        typed.clear();
+    }
+    sinceLastTyped.start();
+    typed += text;
+    const int index = findText(typed, Qt::MatchFixedString);
+    if (index >= 0 && index != currentIndex()) {
+        setCurrentIndex(index);
+        emit change();
+    }
+}
+
+void PickList::paintEvent(QPaintEvent* /*event*/) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (hasFocus() && !isEditable()) {
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, this);
+        painter.fillRect(field, option.palette.brush(QPalette::Highlight));
+        option.palette.setBrush(QPalette::ButtonText,
+                                option.palette.brush(QPalette::HighlightedText));
+        option.palette.setBrush(QPalette::Text, option.palette.brush(QPalette::HighlightedText));
+        option.palette.setBrush(QPalette::WindowText,
+                                option.palette.brush(QPalette::HighlightedText));
+    }
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }

@@ -1,9 +1,12 @@
 #pragma once
 // A drop-down list the user picks from; its text cannot be edited. change() is raised
 // only by the user choosing an entry, with the mouse or the keyboard, never by code
-// setting the index.
+// setting the index. Typing on the closed list selects the first entry that begins with
+// the typed text; with typedTextMustBeWhole, only an entry that the typed text matches
+// whole is selected, so the entries met on the way ("2", "20", "200" to "2004") are not.
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPointer>
 
 class FixedHeightDelegate;
@@ -13,6 +16,7 @@ class PickList : public QComboBox {
     Q_PROPERTY(int itemIndex READ itemIndex WRITE setItemIndex)
     Q_PROPERTY(int dropDownCount READ dropDownCount WRITE setDropDownCount)
     Q_PROPERTY(int itemHeight READ itemHeight WRITE setItemHeight)
+    Q_PROPERTY(bool typedTextMustBeWhole READ typedTextMustBeWhole WRITE setTypedTextMustBeWhole)
 
 public:
     explicit PickList(QWidget* parent = nullptr);
@@ -30,10 +34,24 @@ public:
     int itemHeight() const { return entryHeight; }
     void setItemHeight(int height);
 
+    bool typedTextMustBeWhole() const { return wholeTypedText; }
+    void setTypedTextMustBeWhole(bool whole) { wholeTypedText = whole; }
+
 signals:
     void change();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // With the keyboard focus, the chosen entry is drawn in the highlight colours, as a
+    // focused drop-down list always showed it, so the focus is seen in every style.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void typeAhead(const QString& text);
+
     int entryHeight = 16;
+    bool wholeTypedText = false;
+    QString typed;
+    QElapsedTimer sinceLastTyped;
     QPointer<FixedHeightDelegate> heights;
 };

@@ -159,6 +159,13 @@ SpinEdit::SpinEdit(QWidget* parent)
     connect(down, &QToolButton::clicked, this, [this] { stepBy(-1); });
 }
 
+void SpinEdit::setSpokenName(const QString& name) {
+    setAccessibleName(name);
+    field->setAccessibleName(name);
+    up->setAccessibleName(name + QStringLiteral(" up"));
+    down->setAccessibleName(name + QStringLiteral(" down"));
+}
+
 int SpinEdit::value() const {
     return parseWholeNumber(field->text()).value_or(minimum);
 }

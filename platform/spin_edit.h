@@ -40,6 +40,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // Names the field for assistive technology, and its arrows after it ("... up",
+    // "... down").
+    void setSpokenName(const QString& name);
+
 signals:
     // The field has received the keyboard focus from another control of its window.
     void entered();

@@ -2,7 +2,12 @@
 // A timer with a 16-bit interval in milliseconds. It ticks while it is enabled and its
 // interval is not 0; changing the interval or enabling it starts the count anew. Ticks are
 // delivered by whichever event loop runs in the timer's thread, modal ones included.
+//
+// A timer with nothing to do can be paused: it then asks the system for no wake-ups at
+// all, yet keeps its phase, so that after resume() the next tick comes when it would have
+// come had the timer never paused.
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <stdexcept>
@@ -12,6 +17,10 @@ class TimerUnavailable : public std::runtime_error {
 public:
     TimerUnavailable() : std::runtime_error("Not enough timers available") {}
 };
+
+// How long after `elapsed` milliseconds since a timer's count began its next regular tick
+// comes: the ticks fall at every whole multiple of the interval (which must not be 0).
+qint64 delayToNextTick(qint64 elapsed, quint16 interval);
 
 class Timer16 : public QObject {
     Q_OBJECT
@@ -30,6 +39,12 @@ public:
     bool isEnabled() const { return enabled; }
     void setEnabled(bool on);
 
+    // Stops asking for ticks until resume(); the interval, the enabled state and the
+    // phase of the ticks are kept. Both are no-ops when already in that state.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused; }
+
 signals:
     void tick();
 
@@ -38,8 +53,16 @@ protected:
 
 private:
     void restart();
+    void stopSystemTimer();
+    void startSystemTimer(int milliseconds);
+    bool wantsTicks() const { return enabled && intervalMs != 0; }
 
     quint16 intervalMs = 1000;
     bool enabled = true;
+    bool paused = false;
     int timerId = 0;
+    // True while the system timer is the one-shot that leads back onto the phase.
+    bool realigning = false;
+    // When the current count began: the regular ticks fall at whole intervals after it.
+    QElapsedTimer phase;
 };

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Installs the missing Debian packages, then configures and builds one build tree.
-#   scripts/setup.sh [release|asan|fuzz]      (default: release)
+#   scripts/setup.sh [release|asan|fuzz|program]      (default: release)
+# "program" installs only what building and running the program needs and builds the
+# program alone, in build/program; the other kinds install everything the tests need too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
 
+lists=("$root/scripts/packages-build.txt")
+[[ $kind == program ]] || lists+=("$root/scripts/packages.txt")
 missing=()
 while read -r pkg; do
     [[ -z $pkg || $pkg == \#* ]] && continue
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done < "$root/scripts/packages.txt"
+done < <(cat "${lists[@]}")
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     sudo=""
@@ -23,6 +27,8 @@ case $kind in
     asan)    args=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DVANTRY_SANITIZE=ON
                    -DVANTRY_BENCH=OFF) ;;
     fuzz)    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVANTRY_FUZZ=ON) ;;
+    program) args=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DVANTRY_TESTS=OFF
+                   -DVANTRY_BENCH=OFF) ;;
     *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
 build="$root/build/$kind"
@@ -32,6 +38,8 @@ if [[ $kind == fuzz ]]; then
     mapfile -t targets < <(cmake --build "$build" --target help |
                            sed -n 's/^\(fuzz_[a-z_0-9]*\):.*/\1/p' | grep -v autogen)
     cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+elif [[ $kind == program ]]; then
+    cmake --build "$build" -j "$(nproc)" --target vantry-calendar
 else
     cmake --build "$build" -j "$(nproc)"
 fi

@@ -1,5 +1,8 @@
 #include "store/atomic_file.h"
 
+#include "store/durability_calls.h"
+#include "store/path_parts.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -12,22 +15,9 @@ namespace {
 
 constexpr int kMaxLinkDepth = 40;
 
-std::string directoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+} // namespace
 
-std::string baseNameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The path of the file that a write to path lands in, following symbolic links; nullopt
-// when the links loop or cannot be read.
-std::optional<std::string> resolveLinks(std::string path) {
+std::optional<std::string> fileWrittenBy(std::string path) {
     for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
         struct stat status {};
         if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
@@ -43,6 +33,8 @@ std::optional<std::string> resolveLinks(std::string path) {
     }
     return std::nullopt;
 }
+
+namespace {
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -89,33 +81,50 @@ void syncDirectory(const std::string& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         // The rename has happened; a file system that cannot sync a directory does not undo it.
-        (void)::fsync(fd);
+        (void)durabilityCalls().fsync(fd);
         ::close(fd);
     }
 }
 
-} // namespace
-
-bool replaceFileContents(const std::string& path, std::string_view bytes) {
-    const std::optional<std::string> target = resolveLinks(path);
-    if (!target) {
-        return false;
-    }
-    const std::string directory = directoryOf(*target);
+// The checks before a replacement: the directory can take a new file and what stands at the
+// target, if anything, is a regular file with a write bit that this process may write.
+bool replaceable(const std::string& target, std::optional<struct stat>& old) {
+    const std::string directory = directoryOf(target);
     struct stat directoryStatus {};
     if (::stat(directory.c_str(), &directoryStatus) != 0 || !S_ISDIR(directoryStatus.st_mode) ||
         !hasWriteBit(directoryStatus.st_mode) || ::access(directory.c_str(), W_OK | X_OK) != 0) {
         return false;
     }
     struct stat oldStatus {};
-    const bool exists = ::lstat(target->c_str(), &oldStatus) == 0;
-    if (!exists && errno != ENOENT) {
+    if (::lstat(target.c_str(), &oldStatus) != 0) {
+        old.reset();
+        return errno == ENOENT;
+    }
+    old = oldStatus;
+    return S_ISREG(oldStatus.st_mode) && hasWriteBit(oldStatus.st_mode) &&
+           ::access(target.c_str(), W_OK) == 0;
+}
+
+} // namespace
+
+FileIdentity identityOf(const struct stat& status) {
+    return {status.st_uid, status.st_gid, static_cast<mode_t>(status.st_mode & 07777)};
+}
+
+bool canReplaceFile(const std::string& path) {
+    const std::optional<std::string> target = fileWrittenBy(path);
+    std::optional<struct stat> old;
+    return target && replaceable(*target, old);
+}
+
+bool replaceFileContents(const std::string& path, std::string_view bytes,
+                         const std::optional<FileIdentity>& like) {
+    const std::optional<std::string> target = fileWrittenBy(path);
+    std::optional<struct stat> old;
+    if (!target || !replaceable(*target, old)) {
         return false;
     }
-    if (exists && (!S_ISREG(oldStatus.st_mode) || !hasWriteBit(oldStatus.st_mode) ||
-                   ::access(target->c_str(), W_OK) != 0)) {
-        return false;
-    }
+    const std::string directory = directoryOf(*target);
 
     std::string temporary;
     int fd = -1;
@@ -131,16 +140,19 @@ bool replaceFileContents(const std::string& path, std::string_view bytes) {
     }
 
     bool ok = true;
-    if (exists) {
+    const std::optional<FileIdentity> identity = like  ? like
+                                                 : old ? std::optional(identityOf(*old))
+                                                       : std::nullopt;
+    if (identity) {
         // Owner first: changing it may clear set-id bits that the mode then restores.
-        if (oldStatus.st_uid != ::geteuid() || oldStatus.st_gid != ::getegid()) {
-            (void)::fchown(fd, oldStatus.st_uid, oldStatus.st_gid);
+        if (identity->owner != ::geteuid() || identity->group != ::getegid()) {
+            (void)::fchown(fd, identity->owner, identity->group);
         }
-        ok = ::fchmod(fd, oldStatus.st_mode & 07777) == 0;
+        ok = ::fchmod(fd, identity->mode) == 0;
     }
-    ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ok && writeAll(fd, bytes) && durabilityCalls().fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.c_str(), target->c_str()) == 0;
+    ok = ok && durabilityCalls().rename(temporary.c_str(), target->c_str()) == 0;
     if (!ok) {
         ::unlink(temporary.c_str());
         return false;

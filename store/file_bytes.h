@@ -1,6 +1,7 @@
 #pragma once
-// Reading a whole file in one go. The file is opened, checked and read with one read() into
-// one buffer, then closed; nothing else is allocated.
+// Reading a whole file in one go. The file is opened, checked and read into one buffer, then
+// closed. A file larger than the limit is refused, whatever size it reports: the reads stop
+// once more than limit bytes came (at most a page more), so memory stays near the limit.
 
 #include <cstddef>
 #include <limits>
@@ -14,16 +15,18 @@ public:
 
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
+    std::size_t capacity = 0; // of data; a later read into the same object may reuse it
 };
 
 enum class ReadResult {
     ok,
     missing,    // no such file
     notRegular, // a directory or another kind of file stands at the path
-    tooLarge,   // larger than the limit given; nothing was read
+    tooLarge,   // larger than the limit given
     failed,     // it exists but cannot be opened or read
 };
 
-// Reads the regular file at path. Never blocks on a FIFO and never creates anything.
+// Reads the regular file at path. Never blocks on a FIFO and never creates anything. The
+// buffer bytes already holds is reused when it is large enough.
 ReadResult readFileBytes(const std::string& path, FileBytes& bytes,
                          std::size_t limit = std::numeric_limits<std::size_t>::max());

@@ -14,6 +14,11 @@ constexpr std::chrono::milliseconds kPollInterval{5};
 
 DirectoryLock::DirectoryLock(const std::string& directory, std::chrono::milliseconds wait) {
     fd_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0 && errno == EACCES) {
+        // A folder that may be written but not listed still takes a save; it cannot be
+        // locked, and goes on unlocked as on a file system without locks (flock fails EBADF).
+        fd_ = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
     if (fd_ < 0) {
         return;
     }
@@ -21,6 +26,7 @@ DirectoryLock::DirectoryLock(const std::string& directory, std::chrono::millisec
     for (;;) {
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
             granted_ = true;
+            held_ = true;
             return;
         }
         if (errno == EINTR) {

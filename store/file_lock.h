@@ -6,6 +6,10 @@
 #include <chrono>
 #include <string>
 
+// How long a save waits for another copy of the program, which holds the lock only for one
+// replacement of a small file.
+inline constexpr std::chrono::milliseconds kSaveLockWait{5000};
+
 class DirectoryLock {
 public:
     // Waits up to wait for the lock. granted() is true once it is held, and also on a file
@@ -16,8 +20,12 @@ public:
     ~DirectoryLock();
 
     bool granted() const { return granted_; }
+    // True only when the lock is really held, not merely granted by a file system that keeps
+    // no locks.
+    bool held() const { return held_; }
 
 private:
     int fd_ = -1;
     bool granted_ = false;
+    bool held_ = false;
 };

@@ -3,24 +3,15 @@
 #include "store/atomic_file.h"
 #include "store/file_bytes.h"
 #include "store/file_lock.h"
+#include "store/files_folder.h"
+#include "store/path_parts.h"
 #include "store/profile_integer.h"
 #include "store/profile_text.h"
 #include "store/store_errors.h"
 
-#include <chrono>
-
 namespace {
 
-// Another copy of the program holds the lock only for one rewrite of a small file.
-constexpr std::chrono::milliseconds kLockWait{5000};
-
-std::string directoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+constexpr std::size_t kKeptReadBuffer = 256 * 1024;
 
 } // namespace
 
@@ -28,15 +19,21 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
 
 std::string TIniFile::readString(std::string_view section, std::string_view key,
                                  std::string_view def) const {
-    FileBytes bytes;
-    if (readFileBytes(fileName_, bytes) == ReadResult::ok) {
+    // Reads come one after another at start-up and on every date change; they share one
+    // buffer, which is let go when a large file took it.
+    thread_local FileBytes bytes;
+    std::string result(def);
+    if (readFileBytes(fileName_, bytes, kSettingsFileLimit) == ReadResult::ok) {
         const std::optional<std::string_view> value =
             findProfileValue(bytes.view(), ProfileName(section), ProfileName(key));
         if (value) {
-            return std::string(value->substr(0, kProfileValueLimit));
+            result.assign(value->substr(0, kProfileValueLimit));
         }
     }
-    return std::string(def);
+    if (bytes.capacity > kKeptReadBuffer) {
+        bytes = FileBytes();
+    }
+    return result;
 }
 
 int32_t TIniFile::readInteger(std::string_view section, std::string_view key, int32_t def) const {
@@ -48,12 +45,13 @@ bool TIniFile::readBool(std::string_view section, std::string_view key, bool def
 }
 
 void TIniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
-    const DirectoryLock lock(directoryOf(fileName_), kLockWait);
+    ensureFolderOf(fileName_); // the lock is taken on the folder, so it must exist first
+    const DirectoryLock lock(directoryOf(fileName_), kSaveLockWait);
     if (!lock.granted()) {
         throw ProfileWriteError(fileName_);
     }
     FileBytes bytes;
-    const ReadResult read = readFileBytes(fileName_, bytes);
+    const ReadResult read = readFileBytes(fileName_, bytes, kSettingsFileLimit);
     // A file that is there but cannot be read is not replaced by one holding only this key.
     if (read != ReadResult::ok && read != ReadResult::missing) {
         throw ProfileWriteError(fileName_);

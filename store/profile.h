@@ -13,6 +13,11 @@
 #include <string_view>
 
 inline constexpr std::size_t kProfileValueLimit = 255;
+// The largest settings file that is read. The program writes at most 366 day messages of 255
+// characters and four options, under 100 KiB; the bound leaves room for a file edited by hand
+// many times over, while a file without end (a device, a file of /proc) is never read whole.
+// A larger file reads as missing, and a write refuses to replace it.
+inline constexpr std::size_t kSettingsFileLimit = 16 * 1024 * 1024;
 
 class TIniFile {
 public:

@@ -1,5 +1,7 @@
 #include "store/profile_text.h"
 
+#include "store/key_line_filter.h"
+
 #include <cstring>
 
 namespace {
@@ -199,8 +201,13 @@ bool ProfileName::matches(std::string_view fileName) const {
     return true;
 }
 
-std::optional<std::string_view>
-findProfileValue(std::string_view content, const ProfileName& section, const ProfileName& key) {
+namespace {
+
+// The search of both finds below. skipLines(pos) gives the first line at or after the line
+// start pos that needs looking at: lines it passes over are neither section lines nor the key.
+template <typename SkipLines>
+std::optional<std::string_view> findValue(std::string_view content, const ProfileName& section,
+                                          const ProfileName& key, const SkipLines& skipLines) {
     std::size_t from = 0;
     for (;;) {
         const std::optional<SectionLine> sectionLine = nextSectionLine(content, from);
@@ -214,7 +221,7 @@ findProfileValue(std::string_view content, const ProfileName& section, const Pro
         const Line header = lineAt(content, sectionLine->begin);
         std::size_t pos = header.next;
         if (section.matches(meaningOf(content, header).name)) {
-            while (pos < content.size()) {
+            while ((pos = skipLines(pos)) < content.size()) {
                 std::size_t first = pos;
                 while (first < content.size() && isBlank(content[first])) {
                     ++first;
@@ -234,6 +241,21 @@ findProfileValue(std::string_view content, const ProfileName& section, const Pro
         }
         from = pos;
     }
+}
+
+} // namespace
+
+std::optional<std::string_view>
+findProfileValue(std::string_view content, const ProfileName& section, const ProfileName& key) {
+    const KeyLineFilter filter(key.view());
+    return findValue(content, section, key,
+                     [&](std::size_t pos) { return filter.nextLineThatMayMatch(content, pos); });
+}
+
+std::optional<std::string_view> findProfileValueLineByLine(std::string_view content,
+                                                           const ProfileName& section,
+                                                           const ProfileName& key) {
+    return findValue(content, section, key, [](std::size_t pos) { return pos; });
 }
 
 std::string withProfileValue(std::string_view content, const ProfileName& section,

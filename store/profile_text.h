@@ -30,6 +30,11 @@ private:
 // section or the key is missing. The first such key of the first such sections wins.
 std::optional<std::string_view>
 findProfileValue(std::string_view content, const ProfileName& section, const ProfileName& key);
+// The same search looking at every line of the section in turn: what findProfileValue, which
+// passes over lines that cannot hold the key, is checked against.
+std::optional<std::string_view> findProfileValueLineByLine(std::string_view content,
+                                                           const ProfileName& section,
+                                                           const ProfileName& key);
 
 // The content with key in section set to value: the value of the key that a read finds is
 // replaced in place; a missing key is added after the last key of the section, a missing

@@ -8,10 +8,9 @@ runs=${2:-15}
 
 [[ -f $build/CMakeCache.txt ]] ||
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target vantry-calendar startup_bench startup_bare_window >/dev/null
+cmake --build "$build" --target vantry-calendar startup_bench startup_bare_window \
+    startup_calendar_floor >/dev/null
 
-picture=$(mktemp --suffix=.bmp)
-trap 'rm -f "$picture"' EXIT
-convert -size 20x20 xc:'#008000' BMP3:"$picture"
-"$build/bench/startup/startup_bench" "$build/app/vantry-calendar" \
-    "$build/bench/startup/startup_bare_window" "$picture" "$runs"
+# PROGRAM=path measures another build of the program.
+"$build/bench/startup/startup_bench" "${PROGRAM:-$build/app/vantry-calendar}" \
+    "$build/bench/startup/startup_bare_window" "$build/bench/startup/startup_calendar_floor" "$runs"

@@ -1,9 +1,14 @@
 // Measures how long the program takes from exec until its main window is mapped, on an
 // X server of its own, against a bare Qt window of the same size and title. Each run
 // watches the root window for the MapNotify of a top-level named "Vantry Calendar" that
-// belongs to the started process, then reads the process's resident memory.
+// belongs to the started process, then reads the process's resident and private memory.
+// Beside the bare window it measures a floor window built from Qt's own widgets (a
+// QCalendarWidget, a clock and a ticker label), the yardstick for resident memory.
 //
-// Usage: startup_bench PROGRAM BARE_WINDOW PICTURE_BMP [RUNS]
+// "Full files" are 366 day messages, 32 KB of notes and a 50-entry picture list of bitmaps
+// from 200 x 200 to 1024 x 768 that the harness writes itself.
+//
+// Usage: startup_bench PROGRAM BARE_WINDOW CALENDAR_FLOOR [RUNS]
 
 #include <xcb/xcb.h>
 
@@ -253,6 +258,21 @@ private:
     xcb_atom_t netWmPid = XCB_ATOM_NONE;
 };
 
+// Private_Dirty: the memory the process wrote and shares with no other (heap, stacks, the
+// libraries' relocated data). Private_Clean is left out: it counts library pages that no
+// other process happens to map at the moment, which depends on what else runs.
+long privateKilobytes(pid_t pid) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    long total = 0;
+    while (std::getline(rollup, line)) {
+        if (line.rfind("Private_Dirty:", 0) == 0) {
+            total += std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
+        }
+    }
+    return total;
+}
+
 long residentKilobytes(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
@@ -269,6 +289,7 @@ struct Scenario {
     fs::path executable;
     std::vector<double> milliseconds;
     std::vector<long> kilobytes;
+    std::vector<long> privateKb;
 };
 
 void writeFile(const fs::path& path, const std::string& bytes) {
@@ -315,10 +336,56 @@ std::string notesOf(size_t size) {
     return notes;
 }
 
-std::string pictureList(const fs::path& picture, int entries) {
+void put16(std::string& out, unsigned value) {
+    out += static_cast<char>(value & 0xff);
+    out += static_cast<char>((value >> 8) & 0xff);
+}
+void put32(std::string& out, unsigned value) {
+    put16(out, value & 0xffff);
+    put16(out, value >> 16);
+}
+
+// A 24-bit bitmap with a gradient, so that it is not one flat colour.
+std::string bitmapOf(int width, int height, int seed) {
+    const unsigned rowBytes = (static_cast<unsigned>(width) * 3 + 3) & ~3u;
+    const unsigned pixelBytes = rowBytes * static_cast<unsigned>(height);
+    std::string out = "BM";
+    put32(out, 54 + pixelBytes);
+    put32(out, 0);
+    put32(out, 54);
+    put32(out, 40);
+    put32(out, static_cast<unsigned>(width));
+    put32(out, static_cast<unsigned>(height));
+    put16(out, 1);
+    put16(out, 24);
+    put32(out, 0);
+    put32(out, pixelBytes);
+    put32(out, 3780);
+    put32(out, 3780);
+    put32(out, 0);
+    put32(out, 0);
+    for (int y = 0; y < height; ++y) {
+        std::string row(rowBytes, '\0');
+        for (int x = 0; x < width; ++x) {
+            row[static_cast<size_t>(x) * 3] = static_cast<char>((x + seed) & 0xff);
+            row[static_cast<size_t>(x) * 3 + 1] = static_cast<char>((y * 2 + seed) & 0xff);
+            row[static_cast<size_t>(x) * 3 + 2] = static_cast<char>(((x ^ y) + seed) & 0xff);
+        }
+        out += row;
+    }
+    return out;
+}
+
+// kPictures bitmaps from 200 x 200 up to 1024 x 768 in even steps, and their list.
+constexpr int kPictures = 50;
+std::string writePictures(const fs::path& directory) {
     std::string list;
-    for (int i = 0; i < entries; ++i) {
-        list += picture.string() + "\r\n";
+    for (int i = 0; i < kPictures; ++i) {
+        const int width = 200 + (1024 - 200) * i / (kPictures - 1);
+        const int height = 200 + (768 - 200) * i / (kPictures - 1);
+        const fs::path file = directory / ("picture" + std::to_string(i) + ".bmp");
+        writeFile(file, bitmapOf(width, height, i * 5));
+        list += file.string() + "\r\n";
     }
     return list;
 }
@@ -327,6 +394,13 @@ fs::path copyProgram(const fs::path& program, const fs::path& directory) {
     fs::create_directories(directory);
     const fs::path copy = directory / program.filename();
     fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+    // Until written back, a fresh copy's pages count as the process's own dirty pages
+    // (about 0.5 MB of its text), which an installed program never has.
+    const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        fail("cannot write back " + copy.string());
+    }
+    ::close(fd);
     return copy;
 }
 
@@ -344,6 +418,7 @@ void runOnce(Scenario& scenario, MapWatcher& watcher, const std::vector<std::str
         std::chrono::duration<double, std::milli>(*mapped - started).count());
     std::this_thread::sleep_for(kSettle);
     scenario.kilobytes.push_back(residentKilobytes(pid));
+    scenario.privateKb.push_back(privateKilobytes(pid));
     stop(pid);
 }
 
@@ -357,12 +432,12 @@ template <typename T> T median(std::vector<T> values) {
 
 int main(int argc, char* argv[]) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s PROGRAM BARE_WINDOW PICTURE_BMP [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM BARE_WINDOW CALENDAR_FLOOR [RUNS]\n", argv[0]);
         return 2;
     }
     const fs::path program = fs::absolute(argv[1]);
     const fs::path bare = fs::absolute(argv[2]);
-    const fs::path picture = fs::absolute(argv[3]);
+    const fs::path floor = fs::absolute(argv[3]);
     const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 10;
 
     char pattern[] = "/tmp/vantry-startup.XXXXXX";
@@ -380,14 +455,16 @@ int main(int argc, char* argv[]) {
             ::open((work / "programs.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
         std::vector<Scenario> scenarios;
-        scenarios.push_back({"program, no files", copyProgram(program, work / "empty"), {}, {}});
+        scenarios.push_back(
+            {"program, no files", copyProgram(program, work / "empty"), {}, {}, {}});
         const fs::path full = work / "full";
-        scenarios.push_back({"program, full files", copyProgram(program, full), {}, {}});
-        fs::copy_file(picture, full / "picture.bmp");
+        scenarios.push_back({"program, full files", copyProgram(program, full), {}, {}, {}});
         writeFile(full / "VCalend.INI", fullSettings());
         writeFile(full / "VCal01.DAT", notesOf(32000));
-        writeFile(full / "VCal02.DAT", pictureList(full / "picture.bmp", 10000));
-        scenarios.push_back({"bare Qt window", bare, {}, {}});
+        writeFile(full / "VCal02.DAT", writePictures(full));
+        scenarios.push_back({"Qt calendar floor", floor, {}, {}, {}});
+        // The bare window stays last: the ratios are to it.
+        scenarios.push_back({"bare Qt window", bare, {}, {}, {}});
 
         const Xvfb server;
         MapWatcher watcher(server.display);
@@ -401,6 +478,7 @@ int main(int argc, char* argv[]) {
             runOnce(scenario, watcher, environment, work, logFd);
             scenario.milliseconds.clear();
             scenario.kilobytes.clear();
+            scenario.privateKb.clear();
         }
         for (int run = 0; run < runs; ++run) {
             for (Scenario& scenario : scenarios) {
@@ -409,15 +487,18 @@ int main(int argc, char* argv[]) {
         }
 
         const double bareMedian = median(scenarios.back().milliseconds);
-        std::printf("%-22s %10s %10s %10s %12s %14s\n", "", "median ms", "min ms", "max ms",
-                    "VmRSS kB", "ratio to bare");
+        const double bareResident = static_cast<double>(median(scenarios.back().kilobytes));
+        std::printf("%-22s %10s %8s %8s %10s %10s %12s %12s\n", "", "median ms", "min ms", "max ms",
+                    "VmRSS kB", "dirty kB", "time / bare", "RSS / bare");
         for (const Scenario& scenario : scenarios) {
             const double m = median(scenario.milliseconds);
+            const long resident = median(scenario.kilobytes);
             std::printf(
-                "%-22s %10.1f %10.1f %10.1f %12ld %14.2f\n", scenario.name.c_str(), m,
+                "%-22s %10.1f %8.1f %8.1f %10ld %10ld %12.2f %12.2f\n", scenario.name.c_str(), m,
                 *std::min_element(scenario.milliseconds.begin(), scenario.milliseconds.end()),
                 *std::max_element(scenario.milliseconds.begin(), scenario.milliseconds.end()),
-                median(scenario.kilobytes), m / bareMedian);
+                resident, median(scenario.privateKb), m / bareMedian,
+                static_cast<double>(resident) / bareResident);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "startup_bench: %s\n", error.what());

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# CPU time the program uses over 30 s once started: with no message, with a message typing
-# every 200 ms, and a bare Qt window whose one label changes every second. All three run
-# under the same fixed clock (libfaketime), each alone on an X server started here.
+# CPU time and wake-ups of the program over 30 s once started: with no message, with a
+# message typing every 200 ms; beside a bare Qt window whose one label changes every second,
+# and the same window typing the message into a fixed-size label every 200 ms (the Qt
+# floor for typing). All run under the same fixed clock (libfaketime, with NO_FAKE_STAT so
+# that fontconfig's system caches are left alone), each alone on an X server started here.
 #   Usage: bench/ticker/run.sh [BUILD_DIR] [SECONDS]
+#   PROGRAM=path measures another build of the program (its files are copied beside it).
 set -euo pipefail
 shopt -s inherit_errexit
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -14,6 +17,7 @@ message='Dentist at nine, then the car to the garage before noon'
 [[ -f $build/CMakeCache.txt ]] ||
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target vantry-calendar ticker_bare_label >/dev/null
+program_binary=${PROGRAM:-$build/app/vantry-calendar}
 faketime_library=$(compgen -G '/usr/lib/*/faketime/libfaketimeMT.so.1' | head -n1)
 
 work=$(mktemp -d /tmp/vantry-ticker.XXXXXX)
@@ -82,15 +86,27 @@ cpu_ns() {
     echo "$total"
 }
 
-# measure NAME EXECUTABLE: runs it until its window shows, then sets used_ms (from the
-# clock ticks) and used_us (from the thread run times) to the CPU time of the next span.
+# wakeups PID: how many times the process's live threads were put on a CPU.
+wakeups() {
+    local total=0 task runs
+    for task in /proc/"$1"/task/*/schedstat; do
+        read -r _ _ runs 2>/dev/null <"$task" || continue
+        total=$((total + runs))
+    done
+    echo "$total"
+}
+
+# measure NAME EXECUTABLE [ARGS...]: runs it until its window shows, then sets used_ms (from
+# the clock ticks), used_us (from the thread run times) and woke (times run) for the next span.
 tick_ms=$((1000 / $(getconf CLK_TCK)))
 measure() {
     local name=$1 executable=$2
+    shift 2
     (
         cd "$work"
-        export LD_PRELOAD=$faketime_library FAKETIME="@$today" FAKETIME_DONT_FAKE_MONOTONIC=1
-        exec "$executable"
+        export LD_PRELOAD=$faketime_library FAKETIME="@$today" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+            NO_FAKE_STAT=1
+        exec "$executable" "$@"
     ) >"$work/$name.log" 2>&1 &
     program=$!
     if [[ $name == ticker ]]; then
@@ -102,9 +118,11 @@ measure() {
     fi
     wait_window 'Vantry Calendar' >/dev/null
     sleep 1
-    local ticks_before ticks_after ns_before ns_after
-    ticks_before=$(cpu_ticks "$program") && ns_before=$(cpu_ns "$program") && sleep "$span" &&
-        ticks_after=$(cpu_ticks "$program") && ns_after=$(cpu_ns "$program") || {
+    local ticks_before ticks_after ns_before ns_after runs_before runs_after
+    ticks_before=$(cpu_ticks "$program") && ns_before=$(cpu_ns "$program") &&
+        runs_before=$(wakeups "$program") && sleep "$span" &&
+        ticks_after=$(cpu_ticks "$program") && ns_after=$(cpu_ns "$program") &&
+        runs_after=$(wakeups "$program") || {
         echo "$name ended before the measure was done; its output:" >&2
         cat "$work/$name.log" >&2
         exit 1
@@ -114,31 +132,35 @@ measure() {
     program=
     used_ms=$(((ticks_after - ticks_before) * tick_ms))
     used_us=$(((ns_after - ns_before) / 1000))
+    woke=$((runs_after - runs_before))
 }
 
 mkdir "$work/idle" "$work/ticker"
-cp "$build/app/vantry-calendar" "$work/idle/"
-cp "$build/app/vantry-calendar" "$work/ticker/"
+cp "$program_binary" "$work/idle/vantry-calendar"
+cp "$program_binary" "$work/ticker/vantry-calendar"
 printf '[SETTINGS]\r\nScrollSpeed=200\r\n[DATES]\r\n%s=%s\r\n' \
     "$(date -d "$today" +%m%d)" "$message" >"$work/ticker/VCalend.INI"
 
 measure idle "$work/idle/vantry-calendar"
-idle=$used_ms idle_us=$used_us
+idle=$used_ms idle_us=$used_us idle_woke=$woke
 measure ticker "$work/ticker/vantry-calendar"
-ticker=$used_ms ticker_us=$used_us
+ticker=$used_ms ticker_us=$used_us ticker_woke=$woke
 measure bare "$build/bench/ticker/ticker_bare_label"
-bare=$used_ms bare_us=$used_us
+bare=$used_ms bare_us=$used_us bare_woke=$woke
+measure floor "$build/bench/ticker/ticker_bare_label" --typing "$message"
+floor=$used_ms floor_us=$used_us floor_woke=$woke
 
-echo "CPU time over $span s after start-up: utime+stime in ms (resolution $tick_ms ms), and"
-echo "the threads' run time in ms from schedstat:"
+echo "CPU time over $span s after start-up: utime+stime in ms (resolution $tick_ms ms), the"
+echo "threads' run time in ms from schedstat, and how often the threads were run (wake-ups):"
 row() {
-    awk -v name="$1" -v ms="$2" -v us="$3" -v span="$span" 'BEGIN {
-        printf "  %-34s %6d ms  %9.1f ms  (%.3f %% of one core)\n", name, ms, us / 1000,
-            us / (span * 10000) }'
+    awk -v name="$1" -v ms="$2" -v us="$3" -v woke="$4" -v span="$span" 'BEGIN {
+        printf "  %-38s %6d ms  %9.1f ms  %6d wake-ups  (%.3f %% of one core)\n", name, ms,
+            us / 1000, woke, us / (span * 10000) }'
 }
-row "program, no message" "$idle" "$idle_us"
-row "program, message typing at 200 ms" "$ticker" "$ticker_us"
-row "bare Qt label, 1 s timer" "$bare" "$bare_us"
+row "program, no message" "$idle" "$idle_us" "$idle_woke"
+row "program, message typing at 200 ms" "$ticker" "$ticker_us" "$ticker_woke"
+row "bare Qt label, 1 s timer" "$bare" "$bare_us" "$bare_woke"
+row "Qt floor: fixed label typing at 200 ms" "$floor" "$floor_us" "$floor_woke"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "n/a" }'; }
 echo "ratios (schedstat): no message / bare $(ratio "$idle_us" "$bare_us")," \
-    "typing / bare $(ratio "$ticker_us" "$bare_us"), typing / no message $(ratio "$ticker_us" "$idle_us")"
+    "typing / floor $(ratio "$ticker_us" "$floor_us"), typing / no message $(ratio "$ticker_us" "$idle_us")"

@@ -15,6 +15,7 @@ E2E_NAME=$(basename "$0" .sh)
 
 PROGRAM_PID=
 PROGRAM_STATUS=
+PROGRAM_PREFIX=()
 XVFB_PID=
 WATCHDOG_PID=
 E2E_TMP=
@@ -67,7 +68,7 @@ e2e_cleanup() {
         kill -TERM "$WATCHDOG_PID" 2>/dev/null || true
         wait "$WATCHDOG_PID" 2>/dev/null || true
     fi
-    [[ -n $E2E_TMP ]] && rm -rf "$E2E_TMP"
+    [[ -n $E2E_TMP && -z ${E2E_KEEP:-} ]] && rm -rf "$E2E_TMP"
     exit "$status"
 }
 
@@ -105,7 +106,9 @@ e2e_setup() {
     trap 'e2e_fail "the test took longer than ${E2E_LIMIT} s"' USR2
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/vantry-e2e.XXXXXX")
     APP_DIR=$E2E_TMP/app
-    mkdir "$APP_DIR" "$E2E_TMP/runtime"
+    # A home of the test's own (see below), made before the program is copied so that it
+    # is older than anything the program writes.
+    mkdir "$APP_DIR" "$E2E_TMP/runtime" "$E2E_TMP/home" "$E2E_TMP/home/.config" "$E2E_TMP/home/.cache"
     chmod 700 "$E2E_TMP/runtime"
     cp "$program" "$APP_DIR/vantry-calendar"
 
@@ -120,7 +123,10 @@ e2e_setup() {
     WATCHDOG_PID=$!
 
     start_xvfb
-    export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$E2E_TMP/runtime
+    # What the program and Qt keep per user (the file dialog's history, caches) stays in
+    # the test's folder.
+    export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$E2E_TMP/runtime HOME=$E2E_TMP/home \
+        XDG_CONFIG_HOME=$E2E_TMP/home/.config XDG_CACHE_HOME=$E2E_TMP/home/.cache
 }
 
 # Starts an X server on a display number of its own. Xvfb's -displayfd takes no lock file,
@@ -178,13 +184,70 @@ start_program() {
     (
         cd "$E2E_TMP"
         if [[ -n $when ]]; then
-            export LD_PRELOAD=$FAKETIME_LIBRARY FAKETIME="@$when" FAKETIME_DONT_FAKE_MONOTONIC=1
+            # NO_FAKE_STAT: with faked file times, fontconfig would rewrite the system's
+            # font caches.
+            export LD_PRELOAD=$FAKETIME_LIBRARY FAKETIME="@$when" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+                NO_FAKE_STAT=1
         fi
-        exec "$APP_DIR/vantry-calendar"
+        exec ${PROGRAM_PREFIX[@]+"${PROGRAM_PREFIX[@]}"} "$APP_DIR/vantry-calendar"
     ) >>"$E2E_TMP/program.log" 2>&1 &
     PROGRAM_PID=$!
     PROGRAM_STATUS=
     e2e_log "started the program (pid $PROGRAM_PID${when:+, clock at $when})"
+}
+
+# run_unprivileged: from now on the program runs as user and group 65534, for whom the
+# permission bits of files owned by root hold (they stop nothing for root). The program's
+# folder stays root's but anyone may create files in it; the user gets a home and a runtime
+# folder of its own inside the test's folder.
+readonly NOBODY=65534
+run_unprivileged() {
+    command -v setpriv >/dev/null || e2e_fail "setpriv is missing (package util-linux)"
+    chmod 755 "$E2E_TMP"
+    chmod 777 "$APP_DIR"
+    mkdir -p "$E2E_TMP/nobody-home" "$E2E_TMP/nobody-runtime"
+    chown "$NOBODY:$NOBODY" "$E2E_TMP/nobody-home" "$E2E_TMP/nobody-runtime"
+    chmod 700 "$E2E_TMP/nobody-home" "$E2E_TMP/nobody-runtime"
+    PROGRAM_PREFIX=(setpriv "--reuid=$NOBODY" "--regid=$NOBODY" --clear-groups
+        env "HOME=$E2E_TMP/nobody-home" "XDG_RUNTIME_DIR=$E2E_TMP/nobody-runtime" \
+        "XDG_CONFIG_HOME=$E2E_TMP/nobody-home/.config" "XDG_CACHE_HOME=$E2E_TMP/nobody-home/.cache")
+}
+
+# file_as_root FILE MODE TEXT: a file owned by root with the mode, holding TEXT (printf %b).
+file_as_root() {
+    printf '%b' "$3" >"$1"
+    chown 0:0 "$1"
+    chmod "$2" "$1"
+}
+
+# The general error report: a dialog with the application's title.
+error_reports() {
+    local id
+    for id in $(visible_windows '^Vantry Calendar$'); do
+        [[ $(window_type "$id") != DIALOG ]] || echo "$id"
+    done
+}
+
+# answer_error_report [SECONDS]: waits for the error report and closes it with Enter.
+answer_error_report() {
+    wait_for "${1:-15}" error_reports || return 1
+    local box=$FOUND
+    keys "$box" Return
+    wait_gone "$box" || e2e_fail "Enter did not close the error report"
+    e2e_log "answered an error report"
+}
+
+# folder_listing: the names in the program's folder with owner, mode and size, one a line.
+folder_listing() {
+    (cd "$APP_DIR" && find . -mindepth 1 -maxdepth 1 ! -name vantry-calendar -printf '%f %u %m %s\n' | sort)
+}
+
+# expect_listing EXPECTED: the program's folder holds exactly these files (see folder_listing).
+expect_listing() {
+    local listing
+    listing=$(folder_listing)
+    [[ $listing == "$(printf '%b' "$1")" ]] ||
+        e2e_fail "the folder holds:"$'\n'"$listing"$'\n'"expected:"$'\n'"$(printf '%b' "$1")"
 }
 
 program_ended() { [[ -z $PROGRAM_PID ]] || process_ended "$PROGRAM_PID"; }
@@ -211,7 +274,8 @@ visible_windows() {
 }
 
 window_type() {
-    xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | sed -n 's/.*_NET_WM_WINDOW_TYPE_\([A-Z]*\).*/\1/p'
+    # The first type named is the one the window prefers; a dialog also names NORMAL.
+    xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | sed -n 's/.*= _NET_WM_WINDOW_TYPE_\([A-Z]*\).*/\1/p'
 }
 
 # The error report shares the main window's title; only the main window is a normal window.
@@ -249,8 +313,18 @@ wait_for() {
 # wait_window TITLE_REGEX [SECONDS]: sets FOUND to the first visible window so titled.
 wait_window() { wait_for "${2:-15}" visible_windows "$1"; }
 
-# wait_main_window [SECONDS]: sets FOUND to the main window once it is visible.
-wait_main_window() { wait_for "${1:-15}" main_windows; }
+# wait_main_window [SECONDS]: sets FOUND to the main window once it is visible and drawn. A
+# window is mapped before it is drawn, and until then shows the black of the screen behind.
+window_drawn() {
+    local colour
+    colour=$(pixel "$1" 200 5)
+    [[ -n $colour && $colour != 000000 ]]
+}
+wait_main_window() {
+    local limit=${1:-15}
+    wait_for "$limit" main_windows || return 1
+    wait_until "$limit" window_drawn "$FOUND"
+}
 
 # wait_gone WINDOW [SECONDS]: waits until the window is no longer visible.
 window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
@@ -312,13 +386,25 @@ region_has_dark() { (($(darkest "$@") < 128)); }
 # A file's bytes, with CR and LF made visible, for messages and comparisons.
 shown_bytes() { od -An -c "$1" | tr -s ' ' | tr -d '\n'; }
 
-# expect_bytes FILE EXPECTED: the file holds exactly EXPECTED, whose \r and \n are CR and LF.
+# file_holds FILE EXPECTED: whether the file holds exactly EXPECTED, whose \r and \n are CR
+# and LF; expect_bytes fails the test when it does not.
+file_holds() {
+    printf '%b' "$2" >"$E2E_TMP/expected"
+    [[ -f $1 ]] && cmp -s "$1" "$E2E_TMP/expected"
+}
 expect_bytes() {
     local file=$1 expected=$2
     [[ -f $file ]] || e2e_fail "$(basename "$file") is missing"
-    printf '%b' "$expected" >"$E2E_TMP/expected"
-    cmp -s "$file" "$E2E_TMP/expected" ||
+    file_holds "$file" "$expected" ||
         e2e_fail "$(basename "$file") holds [$(shown_bytes "$file")], expected [$(shown_bytes "$E2E_TMP/expected")]"
+}
+
+# wait_bytes FILE EXPECTED [SECONDS]: waits until the file holds exactly EXPECTED, as a
+# write that follows a dialog's closing may come a moment after the dialog has gone; then
+# fails as expect_bytes does.
+wait_bytes() {
+    wait_until "${3:-10}" file_holds "$1" "$2" || true
+    expect_bytes "$1" "$2"
 }
 
 # day_key DATE: the month and day of a date as mmdd.

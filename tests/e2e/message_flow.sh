@@ -17,7 +17,7 @@ dialog=$FOUND
 type_text "$dialog" "$message"
 keys "$dialog" Return
 wait_gone "$dialog" || e2e_fail "Enter did not close the message dialog"
-expect_bytes "$(settings_file)" "[DATES]\r\n0314=$message\r\n"
+wait_bytes "$(settings_file)" "[DATES]\r\n0314=$message\r\n"
 close_by_door "$window"
 [[ $PROGRAM_STATUS == 0 ]] || e2e_fail "exit status $PROGRAM_STATUS"
 expect_bytes "$(settings_file)" "[DATES]\r\n0314=$message\r\n"
@@ -33,7 +33,7 @@ wait_window '^Calendar$' 10 || e2e_fail "Add/Edit Message opened no message dial
 dialog=$FOUND
 keys "$dialog" alt+r
 wait_gone "$dialog" || e2e_fail "Alt+R (Remove) did not close the message dialog"
-expect_bytes "$(settings_file)" "[DATES]\r\n0314=\r\n"
+wait_bytes "$(settings_file)" "[DATES]\r\n0314=\r\n"
 close_by_door "$window"
 [[ $PROGRAM_STATUS == 0 ]] || e2e_fail "exit status $PROGRAM_STATUS"
 

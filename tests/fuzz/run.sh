@@ -18,8 +18,10 @@ for target in "${targets[@]}"; do
     corpus=("$work")
     [[ -d $seeds ]] && corpus+=("$seeds")
     echo "== $name for ${seconds}s"
-    if ! (cd "$work" && "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-            -print_final_stats=0 "${corpus[@]}" >"$work/log" 2>&1); then
+    # The picture targets start Qt, which makes /tmp/runtime-$USER without a runtime folder.
+    if ! (cd "$work" && XDG_RUNTIME_DIR="$work/runtime" "$target" -max_total_time="$seconds" \
+            -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "${corpus[@]}" \
+            >"$work/log" 2>&1); then
         tail -n 60 "$work/log"
         echo "FAILED: $name"
         failed=$((failed + 1))

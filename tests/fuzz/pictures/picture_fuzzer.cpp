@@ -17,6 +17,13 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 } // namespace
 
+// Leaks are looked for after every input, where a leak of ours shows. The check at exit is
+// left out: Qt's font caches, filled by text drawn at many sizes and shapes, are still held
+// by the application object when that check runs.
+extern "C" const char* __asan_default_options() {
+    return "leak_check_at_exit=0";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Text in metafiles needs fonts, and fonts need an application object.
     qputenv("QT_QPA_PLATFORM", "offscreen");

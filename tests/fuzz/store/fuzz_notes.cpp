@@ -1,5 +1,6 @@
-// The notes loader on arbitrary files: the text has CR LF line ends only, no NUL, and loading
-// it again changes nothing.
+// The notes loader on arbitrary files: the text has CR LF line ends only, no NUL, fits the
+// limit as stored, and loading it again changes nothing; it is refused only when the file or
+// its stored text is over the limit.
 #include "fuzz_temp_dir.h"
 #include "store/data_files.h"
 #include "store/data_text.h"
@@ -18,13 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         text = loadNotes(path);
     } catch (const TextTooLongError&) {
-        if (size <= kNotesLimit) {
+        if (size <= kNotesLimit && notesTextOf(input).size() <= kNotesLimit) {
             std::abort();
         }
-        forgetFailedLoads();
+        forgetUnloadedFiles();
         return 0;
     }
-    if (size > kNotesLimit || text.find('\0') != std::string::npos) {
+    if (size > kNotesLimit || text.size() > kNotesLimit || text.find('\0') != std::string::npos) {
         std::abort();
     }
     for (std::size_t i = 0; i < text.size(); ++i) {

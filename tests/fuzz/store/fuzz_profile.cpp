@@ -16,7 +16,7 @@
 namespace {
 
 const char* const kSections[] = {"SETTINGS", "dates", " Other ", ""};
-const char* const kKeys[] = {"ScrollSpeed", "0101", " x "};
+const char* const kKeys[] = {"ScrollSpeed", "0101", " x ", "1231", "a b", "K"};
 constexpr std::string_view kMissing = "\x01(missing)";
 
 std::string fileBytes(const std::string& path) {
@@ -91,6 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 findProfileValue(input, ProfileName(kSections[s]), ProfileName(kKeys[k]));
             const auto plain = referenceFind(input, kSections[s], kKeys[k]);
             if (inMemory.has_value() != plain.has_value() || (plain && *inMemory != *plain)) {
+                std::abort();
+            }
+            if (findProfileValueLineByLine(input, ProfileName(kSections[s]),
+                                           ProfileName(kKeys[k])) != inMemory) {
                 std::abort();
             }
             const std::string expected = inMemory

@@ -43,6 +43,7 @@ void AboutBoxTest::init() {
     dir = std::make_unique<QTemporaryDir>();
     programDir = std::make_unique<ScopedProgramDirectory>(dir->path().toStdString() + "/");
     windows = std::make_unique<ProgramWindows>();
+    windows->createDialogs();
 }
 
 void AboutBoxTest::cleanup() {

@@ -5,7 +5,11 @@
 #include "program_fixture.h"
 #include "tests/support/modal_answer.h"
 
+#include <QAbstractEventDispatcher>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -25,14 +29,20 @@ private slots:
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantry Calendar"));
     }
     void headingAndListsFollowTheDate();
+    void theYearListsFirstAndLastEntries_data();
+    void theYearListsFirstAndLastEntries();
     void aMonthLackingTheDayIsRefused();
     void aYearLackingTheDayIsRefused();
     void theDayIsKeptWhenTheNewMonthHasIt();
+    void typingAYearSelectsItOnlyWhenComplete_data();
+    void typingAYearSelectsItOnlyWhenComplete();
+    void listsSelectNothingAfterAStartUpThatStoppedEarly();
     void choosingTheShownYearChangesNothing();
     void todayAlwaysRestartsTheTicker();
     void theMessageIsReadAnewAtEveryChange();
     void tickerTypesTheSelectedDaysMessage();
     void aSpeedChangeKeepsTheLineWhereItWas();
+    void theTickerAsksForNoTicksWithoutAMessage();
 };
 
 void DateNavigationTest::headingAndListsFollowTheDate() {
@@ -48,6 +58,33 @@ void DateNavigationTest::headingAndListsFollowTheDate() {
     QCOMPARE(Form1->cmbMonth->currentText(), QStringLiteral("February"));
 }
 
+void DateNavigationTest::theYearListsFirstAndLastEntries_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("first entry") << 0 << "1900"
+                                 << "[1900-November-05]";
+    QTest::newRow("last entry") << 200 << "2100"
+                                << "[2100-November-05]";
+}
+
+void DateNavigationTest::theYearListsFirstAndLastEntries() {
+    QFETCH(int, index);
+    QFETCH(QString, entry);
+    QFETCH(QString, heading);
+    ProgramFixture program;
+    program.start();
+    QCOMPARE(Form1->cmbYear->count(), 201);
+    QCOMPARE(Form1->cmbYear->itemText(index), entry);
+    chooseEntry(Form1->cmbYear, index);
+    QCOMPARE(Form1->CalCalendar->year(), entry.toInt());
+    QCOMPARE(Form1->panDate->caption(), heading);
+    QCOMPARE(Form1->cmbYear->currentText(), entry);
+    // And back from there by the lists alone.
+    chooseEntry(Form1->cmbYear, 100);
+    QCOMPARE(Form1->panDate->caption(), QStringLiteral("[2000-November-05]"));
+}
+
 void DateNavigationTest::aMonthLackingTheDayIsRefused() {
     ProgramFixture program(encodeDate(2001, 1, 31));
     QVERIFY(program.startShown());
@@ -60,8 +97,9 @@ void DateNavigationTest::aMonthLackingTheDayIsRefused() {
     QVERIFY(answer.done());
     QCOMPARE(report, QStringLiteral("Vantry Calendar|Invalid argument to date encode."));
     QCOMPARE(Form1->panDate->caption(), QStringLiteral("[2001-January-31]"));
-    QCOMPARE(Form1->cmbMonth->currentText(), QStringLiteral("February"));
-    // The next change of the date brings the list back in step.
+    // The list is put back to the month the calendar still shows.
+    QCOMPARE(Form1->cmbMonth->currentText(), QStringLiteral("January"));
+    QCOMPARE(Form1->cmbYear->currentText(), QStringLiteral("2001"));
     Form1->CalCalendar->setDay(28);
     QCOMPARE(Form1->panDate->caption(), QStringLiteral("[2001-January-28]"));
     QCOMPARE(Form1->cmbMonth->currentText(), QStringLiteral("January"));
@@ -74,6 +112,8 @@ void DateNavigationTest::aYearLackingTheDayIsRefused() {
     chooseEntry(Form1->cmbYear, 101);
     QVERIFY(answer.done());
     QCOMPARE(Form1->panDate->caption(), QStringLiteral("[2000-February-29]"));
+    QCOMPARE(Form1->cmbYear->currentText(), QStringLiteral("2000"));
+    QCOMPARE(Form1->cmbMonth->currentText(), QStringLiteral("February"));
     chooseEntry(Form1->cmbYear, 104);
     QCOMPARE(Form1->panDate->caption(), QStringLiteral("[2004-February-29]"));
 }
@@ -83,6 +123,60 @@ void DateNavigationTest::theDayIsKeptWhenTheNewMonthHasIt() {
     program.start();
     chooseEntry(Form1->cmbMonth, 4);
     QCOMPARE(Form1->panDate->caption(), QStringLiteral("[2010-May-30]"));
+}
+
+void DateNavigationTest::typingAYearSelectsItOnlyWhenComplete_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QStringList>("reports");
+    QTest::newRow("a leap year: no box on the way") << "2004"
+                                                    << "[2004-February-29]"
+                                                    << "2004" << QStringList();
+    QTest::newRow("a year without the day: one box at the end, list put back")
+        << "2001"
+        << "[2000-February-29]"
+        << "2000"
+        << QStringList{QStringLiteral("Vantry Calendar|Invalid argument to date encode.")};
+}
+
+void DateNavigationTest::typingAYearSelectsItOnlyWhenComplete() {
+    QFETCH(QString, typed);
+    QFETCH(QString, heading);
+    QFETCH(QString, year);
+    QFETCH(QStringList, reports);
+    ProgramFixture program(encodeDate(2000, 2, 29));
+    QVERIFY(program.startShown());
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form1->cmbYear->setFocus();
+    NoModalExpected boxes;
+    // One key at a time, as a user types, each handled before the next.
+    for (const QChar key : typed) {
+        QTest::keyClicks(Form1->cmbYear, QString(key));
+    }
+    QCOMPARE(boxes.seen(), reports);
+    QCOMPARE(Form1->panDate->caption(), heading);
+    QCOMPARE(Form1->cmbYear->currentText(), year);
+}
+
+void DateNavigationTest::listsSelectNothingAfterAStartUpThatStoppedEarly() {
+    ProgramFixture program;
+    // A picture list that every read fails on, for root as well, stops start-up before
+    // the date is shown.
+    QCOMPARE(::symlink("/proc/self/mem", qPrintable(program.path("VCal02.DAT"))), 0);
+    ModalAnswer answer([](QWidget* box) { pressButton(box, QStringLiteral("OK")); });
+    program.start();
+    QVERIFY(answer.done());
+    QCOMPARE(Form1->panDate->caption(), QStringLiteral("[yyyy-mm-dd]"));
+    QCOMPARE(Form1->cmbYear->itemIndex(), -1);
+    QCOMPARE(Form1->cmbMonth->itemIndex(), -1);
+    QVERIFY(Form1->cmbYear->currentText().isEmpty());
+    QVERIFY(Form1->cmbMonth->currentText().isEmpty());
+    // The first date change shows the date in them.
+    Form1->CalCalendar->setDay(6);
+    QCOMPARE(Form1->cmbYear->currentText(), QStringLiteral("2000"));
+    QCOMPARE(Form1->cmbMonth->currentText(), QStringLiteral("Novemer"));
 }
 
 void DateNavigationTest::choosingTheShownYearChangesNothing() {
@@ -158,6 +252,37 @@ void DateNavigationTest::aSpeedChangeKeepsTheLineWhereItWas() {
     });
     QTRY_VERIFY_WITH_TIMEOUT(!afterNextTick.isEmpty(), 2000);
     QCOMPARE(afterNextTick, QStringLiteral("abc"));
+}
+
+void DateNavigationTest::theTickerAsksForNoTicksWithoutAMessage() {
+    ProgramFixture program;
+    program.write("VCalend.INI", "[DATES]\r\n1106=xy\r\n");
+    program.start();
+    const auto systemTimers = [] {
+        return QAbstractEventDispatcher::instance()->registeredTimers(Form1->timScroll).size();
+    };
+    // The 5th has no message: nothing to type, so nothing wakes the program for it.
+    QCOMPARE(systemTimers(), 0);
+    Form1->CalCalendar->setDay(6);
+    QCOMPARE(systemTimers(), 1);
+    QSignalSpy ticks(Form1->timScroll, &Timer16::tick);
+    QVERIFY(ticks.wait(1000));
+    QCOMPARE(Form1->panString->caption(), QStringLiteral("x"));
+
+    Form1->CalCalendar->setDay(7);
+    QVERIFY(Form1->panString->caption().isEmpty());
+    QCOMPARE(systemTimers(), 0);
+    // A speed set meanwhile holds for the next message.
+    Form1->timScroll->setInterval(30);
+    QCOMPARE(systemTimers(), 0);
+    QStringList captions;
+    QObject::connect(Form1->timScroll, &Timer16::tick, Form1,
+                     [&captions] { captions << Form1->panString->caption(); });
+    Form1->CalCalendar->setDay(6);
+    QTRY_VERIFY_WITH_TIMEOUT(captions.size() >= 3, 1000);
+    QCOMPARE(captions.mid(0, 3),
+             (QStringList{QStringLiteral("x"), QStringLiteral("xy"), QString()}));
+    QCOMPARE(Form1->timScroll->interval(), quint16(30));
 }
 
 QTEST_MAIN(DateNavigationTest)

@@ -1,6 +1,7 @@
 // Entering, editing and removing a day's message through the real dialog.
 
 #include "calendar/Inputdlg.h"
+#include "calendar/month_grid.h"
 #include "platform/timer16.h"
 #include "program_fixture.h"
 #include "tests/support/modal_answer.h"
@@ -48,6 +49,7 @@ private slots:
     void aLongTextIsStoredAsItsFirst255Characters();
     void charactersOutsideTheCodePageAreStoredAsQuestionMarks();
     void aWriteErrorIsReportedAndTheTickerKeepsItsState();
+    void anUnsavedTextIsOfferedAgainUntilItIsStored();
     void aDoubleClickOpensTheDialogForTheDayUnderIt();
     void leapDayMessageShowsOnlyInLeapYears();
     void keysReachWhatTheFlatButtonsDo();
@@ -209,6 +211,62 @@ void MessageFlowTest::aWriteErrorIsReportedAndTheTickerKeepsItsState() {
     QCOMPARE(CurrentMessage, QStringLiteral("abc"));
 }
 
+void MessageFlowTest::anUnsavedTextIsOfferedAgainUntilItIsStored() {
+    program->write("VCalend.INI", "[DATES]\r\n1105=old\r\n1106=sixth\r\n");
+    const QByteArray before = program->read("VCalend.INI");
+    // A directory where the settings file belongs makes every write fail; the file is kept
+    // aside and put back later.
+    QFile::rename(program->path("VCalend.INI"), program->path("kept.ini"));
+    QVERIFY(QDir(program->directory.path()).mkdir(QStringLiteral("VCalend.INI")));
+    ModalAnswer first([](QWidget* box) {
+        auto* input = qobject_cast<TfrmInput*>(box);
+        QVERIFY(!input->lblUnsaved->isVisible());
+        typeAndPress(input, QStringLiteral("Dentist at nine"), Qt::Key_Return);
+    });
+    ModalAnswer error([](QWidget* box) { pressButton(box, QStringLiteral("OK")); });
+    QTest::mouseClick(Form1->btnAddDate, Qt::LeftButton);
+    QVERIFY(first.done());
+    QVERIFY(error.done());
+
+    struct Showing {
+        QString text;
+        bool hint;
+    };
+    const auto open = [](const QString& button) {
+        Showing seen;
+        runDialog([&](TfrmInput* dialog) {
+            seen = {dialog->txtText->text(), dialog->lblUnsaved->isVisible()};
+            pressButton(dialog, button);
+        });
+        return seen;
+    };
+    // Offered with its hint, also after a Cancel.
+    Showing seen = open(QStringLiteral("Cancel"));
+    QCOMPARE(seen.text, QStringLiteral("Dentist at nine"));
+    QVERIFY(seen.hint);
+    // Another day is not touched.
+    Form1->CalCalendar->setDay(6);
+    seen = open(QStringLiteral("Cancel"));
+    QVERIFY(seen.text.isEmpty());
+    QVERIFY(!seen.hint);
+    Form1->CalCalendar->setDay(5);
+    seen = open(QStringLiteral("Cancel"));
+    QCOMPARE(seen.text, QStringLiteral("Dentist at nine"));
+
+    // Once the file can be written, OK stores the offered text and the hint goes.
+    QVERIFY(QDir(program->directory.path()).rmdir(QStringLiteral("VCalend.INI")));
+    QFile::rename(program->path("kept.ini"), program->path("VCalend.INI"));
+    QCOMPARE(program->read("VCalend.INI"), before);
+    seen = open(QStringLiteral("OK"));
+    QVERIFY(seen.hint);
+    QCOMPARE(program->read("VCalend.INI"),
+             QByteArray("[DATES]\r\n1105=Dentist at nine\r\n1106=sixth\r\n"));
+    QCOMPARE(CurrentMessage, QStringLiteral("Dentist at nine"));
+    seen = open(QStringLiteral("Cancel"));
+    QCOMPARE(seen.text, QStringLiteral("Dentist at nine"));
+    QVERIFY(!seen.hint);
+}
+
 void MessageFlowTest::aDoubleClickOpensTheDialogForTheDayUnderIt() {
     program->write("VCalend.INI", "[DATES]\r\n1105=fifth\r\n1106=sixth\r\n");
     QStringList texts;
@@ -221,6 +279,23 @@ void MessageFlowTest::aDoubleClickOpensTheDialogForTheDayUnderIt() {
     QVERIFY(first.done());
     QCOMPARE(Form1->CalCalendar->day(), 5);
     QCOMPARE(texts, QStringList{QStringLiteral("fifth")});
+
+    // Another day: its first press and release select it, and the dialog opens for it.
+    ModalAnswer second([&](QWidget* box) {
+        texts << qobject_cast<TfrmInput*>(box)->txtText->text();
+        pressButton(box, QStringLiteral("Cancel"));
+    });
+    // 6 November 2000 is the Monday of the second week.
+    const QPoint sixth =
+        cellRect(gridMetrics(Form1->CalCalendar->size(), 1), GridCell{0, 2}).center();
+    // As the window system delivers a double click: a whole click, then the second press as
+    // a double click and its release. QTest::mouseDClick alone gives only the second half.
+    QTest::mouseClick(Form1->CalCalendar, Qt::LeftButton, {}, sixth);
+    QTest::mouseDClick(Form1->CalCalendar, Qt::LeftButton, {}, sixth);
+    QVERIFY(second.done());
+    QCOMPARE(Form1->CalCalendar->day(), 6);
+    QCOMPARE(texts, QStringList({QStringLiteral("fifth"), QStringLiteral("sixth")}));
+    QCOMPARE(Form1->panDate->caption(), QStringLiteral("[2000-November-06]"));
 }
 
 void MessageFlowTest::leapDayMessageShowsOnlyInLeapYears() {

@@ -1,6 +1,8 @@
 // The picture pane: the random pick over the list, bad entries, and placement at start-up.
 
+#include "pictures/picture_loader.h"
 #include "pictures/Pictures.h"
+#include "pictures/reloadable_picture.h"
 #include "platform/graphic.h"
 #include "platform/image_control.h"
 #include "platform/random_source.h"
@@ -8,10 +10,14 @@
 #include "program_fixture.h"
 #include "tests/support/modal_answer.h"
 
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <map>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,6 +40,38 @@ QColor centreColour(const Graphic& graphic) {
     return canvas.pixelColor(canvas.width() / 2, canvas.height() / 2);
 }
 
+// A bitmap of stripes and a gradient, so any shift, cut or scaling shows in its pixels.
+QString writePattern(const ProgramFixture& program, const char* name, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            image.setPixel(x, y,
+                           qRgb((x * 7) & 0xff, (y * 3) & 0xff, ((x / 10 + y / 10) % 2) * 255));
+        }
+    }
+    const QString path = program.path(name);
+    image.save(path, "BMP");
+    return path;
+}
+
+// The pane as an image control showing the picture freshly decoded would show it.
+QImage referenceRendering(const QString& path, const ImageControl& pane) {
+    ImageControl reference;
+    reference.resize(pane.size());
+    reference.setCenter(pane.center());
+    reference.setStretch(pane.stretch());
+    reference.setGraphic(loadPicture(path));
+    return reference.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage paneImage() {
+    return Form1->imgImage->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+const ReloadablePicture* shownReloadable() {
+    return dynamic_cast<const ReloadablePicture*>(Form1->imgImage->graphic().get());
+}
+
 } // namespace
 
 class PicturePaneTest : public QObject {
@@ -49,6 +87,10 @@ private slots:
     void aHiddenPaneStillGetsItsPictureAtStartUp();
     void otherPictureReplacesThePicture();
     void aBadEntryIsReportedAtStartUpEvenWithThePaneHidden();
+    void aLargePictureKeepsOnlyItsRenderingAndLooksTheSame_data();
+    void aLargePictureKeepsOnlyItsRenderingAndLooksTheSame();
+    void aChangedFileLeavesTheLastRenderingShown();
+    void onlyRasterPicturesOfAFileAreReleased();
 };
 
 void PicturePaneTest::anEmptyListClearsThePaneSilently() {
@@ -67,7 +109,7 @@ void PicturePaneTest::thePickIsUniformOverTheEntries() {
     const char* names[] = {"red.bmp", "green.bmp", "blue.bmp", "yellow.bmp"};
     PictureList.clear();
     for (std::size_t i = 0; i < colours.size(); ++i) {
-        PictureList.push_back(toCp1252(writeBitmap(program, names[i], colours[i])));
+        PictureList.push_back(toNativePath(writeBitmap(program, names[i], colours[i])));
     }
     // The same path twice is drawn twice as often.
     PictureList.push_back(PictureList.front());
@@ -101,6 +143,10 @@ void PicturePaneTest::entriesThatCannotBeOpenedAreReported_data() {
     QTest::newRow("no extension") << QStringLiteral("picture");
     QTest::newRow("missing file") << QStringLiteral("deleted.bmp");
     QTest::newRow("not a bitmap inside") << QStringLiteral("text.bmp");
+    // Sources that never end or would block: each fails at once, with no memory to speak of.
+    QTest::newRow("link to /proc/self/pagemap") << QStringLiteral("pagemap.bmp");
+    QTest::newRow("link to /dev/zero") << QStringLiteral("zero.ico");
+    QTest::newRow("FIFO without a writer") << QStringLiteral("pipe.wmf");
 }
 
 void PicturePaneTest::entriesThatCannotBeOpenedAreReported() {
@@ -110,6 +156,9 @@ void PicturePaneTest::entriesThatCannotBeOpenedAreReported() {
     program.write("picture.gif", "GIF89a");
     program.write("picture", "BM");
     program.write("text.bmp", "hello");
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), program.path("pagemap.bmp")));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), program.path("zero.ico")));
+    QCOMPARE(mkfifo(QFile::encodeName(program.path("pipe.wmf")).constData(), 0600), 0);
     writeBitmap(program, "good.Bmp", Qt::red);
     const QByteArray list =
         (program.path("good.Bmp") + "\r\n" + program.path(entry.toLatin1().constData()) + "\r\n")
@@ -172,6 +221,95 @@ void PicturePaneTest::aBadEntryIsReportedAtStartUpEvenWithThePaneHidden() {
     QVERIFY(answer.done());
     QVERIFY(!windowVisible);
     QVERIFY(!Form1->imgImage->graphic());
+}
+
+void PicturePaneTest::aLargePictureKeepsOnlyItsRenderingAndLooksTheSame_data() {
+    QTest::addColumn<int>("position");
+    QTest::newRow("top corner") << 0;
+    QTest::newRow("centred") << 1;
+    QTest::newRow("stretched") << 2;
+}
+
+void PicturePaneTest::aLargePictureKeepsOnlyItsRenderingAndLooksTheSame() {
+    QFETCH(int, position);
+    ProgramFixture program;
+    const QString path = writePattern(program, "large.bmp", QSize(400, 300));
+    program.write("VCalend.INI",
+                  "[SETTINGS]\r\nImagePosition=" + QByteArray::number(position) + "\r\n");
+    program.write("VCal02.DAT", path.toLocal8Bit());
+    QVERIFY(program.startShown());
+    QVERIFY(shownReloadable() != nullptr);
+    const QImage first = paneImage();
+    // Rendered once, the pane keeps its rendering and lets the decoded bitmap go.
+    QVERIFY(!shownReloadable()->isDecoded());
+    QCOMPARE(first, referenceRendering(path, *Form1->imgImage));
+    QCOMPARE(shownReloadable()->naturalSize(), QSize(400, 300));
+
+    // A taller window gives a taller pane: the picture is read again and drawn anew.
+    Form1->resize(Form1->width() + 40, Form1->height() + 120);
+    QTRY_COMPARE(Form1->imgImage->height(), 167 + 120);
+    const QImage taller = paneImage();
+    QCOMPARE(taller.size(), QSize(103, 167 + 120));
+    QCOMPARE(taller, referenceRendering(path, *Form1->imgImage));
+    QVERIFY(!shownReloadable()->isDecoded());
+}
+
+void PicturePaneTest::aChangedFileLeavesTheLastRenderingShown() {
+    ProgramFixture program;
+    const QString path = writePattern(program, "large.bmp", QSize(400, 300));
+    program.write("VCal02.DAT", path.toLocal8Bit());
+    QVERIFY(program.startShown());
+    const QImage first = paneImage();
+    QVERIFY(!shownReloadable()->isDecoded());
+    // The file is replaced by another picture: the pane's copy must not change with it.
+    QFile::remove(path);
+    writeBitmap(program, "large.bmp", Qt::blue, QSize(400, 300));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be drawn again"));
+    Form1->imgImage->setCenter(true);
+    const QImage after = paneImage();
+    QCOMPARE(after, first);
+    QVERIFY(Form1->imgImage->graphic() != nullptr);
+}
+
+namespace {
+// A picture that is not a bitmap: it has nothing to release.
+class DrawnPicture final : public Graphic {
+public:
+    QSize naturalSize() const override { return {300, 300}; }
+    void draw(QPainter& painter, const QRectF& target) const override {
+        painter.fillRect(target, Qt::green);
+    }
+};
+} // namespace
+
+void PicturePaneTest::onlyRasterPicturesOfAFileAreReleased() {
+    ProgramFixture program;
+    const QString path = writePattern(program, "large.bmp", QSize(300, 200));
+    const std::string file = QFile::encodeName(path).toStdString();
+    int loads = 0;
+    const auto loader = [&loads, path] {
+        ++loads;
+        return loadPicture(path);
+    };
+    // A picture that is no bitmap, or a file that cannot be looked at, is kept as it is.
+    const auto drawn = std::make_shared<const DrawnPicture>();
+    QCOMPARE(ReloadablePicture::load(file, [drawn] { return drawn; }), drawn);
+    QVERIFY(dynamic_cast<const ReloadablePicture*>(
+                ReloadablePicture::load(file + ".gone", loader).get()) == nullptr);
+
+    loads = 0;
+    const auto picture = ReloadablePicture::load(file, loader);
+    const auto* reloadable = dynamic_cast<const ReloadablePicture*>(picture.get());
+    QVERIFY(reloadable != nullptr);
+    QCOMPARE(loads, 1);
+    QCOMPARE(centreColour(*picture), centreColour(*loadPicture(path)));
+    QCOMPARE(loads, 1);
+    // Released, it loads its file again for the next draw, and keeps it until released.
+    picture->releaseDecoded();
+    QVERIFY(!reloadable->isDecoded());
+    QCOMPARE(centreColour(*picture), centreColour(*loadPicture(path)));
+    QCOMPARE(loads, 2);
+    QVERIFY(reloadable->isDecoded());
 }
 
 QTEST_MAIN(PicturePaneTest)

@@ -24,7 +24,13 @@ public:
         : programDir(directory.path().toStdString() + "/"), clock(now) {}
 
     // Creates the windows; the main window's start-up runs inside.
-    void start() { windows = std::make_unique<ProgramWindows>(); }
+    void start() {
+        startMainWindow();
+        windows->createDialogs();
+    }
+    // Creates the main window alone, as the entry does before the window shows.
+    void startMainWindow() { windows = std::make_unique<ProgramWindows>(); }
+    ProgramWindows& programWindows() const { return *windows; }
     // Starts and shows the main window as the event loop would; true once it is on screen.
     bool startShown() {
         start();

@@ -1,6 +1,9 @@
 // Start-up and close of the program: what each step reads, the reminder box, the failure
 // handling, and what a close saves.
 
+#include "about/Aboutdlg.h"
+#include "calendar/Inputdlg.h"
+#include "options/Optdlg.h"
 #include "pictures/Pictures.h"
 #include "platform/image_control.h"
 #include "platform/timer16.h"
@@ -10,6 +13,8 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QTest>
+
+#include <unistd.h>
 
 class StartupAndCloseTest : public QObject {
     Q_OBJECT
@@ -28,8 +33,13 @@ private slots:
     void closeSavesBothFiles();
     void closeSavesHiddenNotesUnchanged();
     void aFailedSaveKeepsTheWindowOpen();
+    void notesThatStartUpNeverReachedAreKeptAtClose();
+    void notesTooLongOnceStoredAreRefusedAndKept();
     void theDoorButtonCloses();
     void terminationSavesLikeAClose();
+    void theDialogsAreMadeWhenFirstNeeded();
+    void aHandlerThatNeedsADialogFirstMakesThem_data();
+    void aHandlerThatNeedsADialogFirstMakesThem();
 };
 
 void StartupAndCloseTest::withoutFilesEverySettingTakesItsDefault() {
@@ -229,5 +239,120 @@ void StartupAndCloseTest::terminationSavesLikeAClose() {
     QVERIFY(program.exists("VCal02.DAT"));
 }
 
+void StartupAndCloseTest::theDialogsAreMadeWhenFirstNeeded() {
+    ProgramFixture program;
+    // The reminder's box runs a message loop before the window shows: no dialog yet then.
+    program.write("VCalend.INI", "[DATES]\r\n1105=Dentist at nine\r\n");
+    bool dialogsDuringReminder = true;
+    ModalAnswer reminder([&](QWidget* box) {
+        QTest::qWait(50);
+        dialogsDuringReminder = frmInput != nullptr || AboutBox != nullptr || frmOptions != nullptr;
+        pressButton(box, QStringLiteral("OK"));
+    });
+    program.startMainWindow();
+    QVERIFY(reminder.done());
+    QVERIFY(!dialogsDuringReminder);
+    QVERIFY(frmInput == nullptr && AboutBox == nullptr && frmOptions == nullptr);
+
+    program.programWindows().showMainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    // Shown, drawn and idle, the program still carries no dialog.
+    QTest::qWait(100);
+    QVERIFY(frmInput == nullptr && AboutBox == nullptr && frmOptions == nullptr);
+    // The first need makes all three, hidden.
+    createProgramDialogs();
+    QVERIFY(frmInput != nullptr && AboutBox != nullptr && frmOptions != nullptr);
+    QVERIFY(!frmInput->isVisible() && !AboutBox->isVisible() && !frmOptions->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void StartupAndCloseTest::aHandlerThatNeedsADialogFirstMakesThem_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("Add/Edit Message") << QStringLiteral("frmInput");
+    QTest::newRow("About...") << QStringLiteral("AboutBox");
+    QTest::newRow("Options...") << QStringLiteral("frmOptions");
+}
+
+void StartupAndCloseTest::aHandlerThatNeedsADialogFirstMakesThem() {
+    QFETCH(QString, dialog);
+    ProgramFixture program;
+    program.startMainWindow();
+    QString shown;
+    ModalAnswer answer([&](QWidget* box) {
+        shown = box->objectName();
+        pressButton(box, dialog == QLatin1String("AboutBox") ? QStringLiteral("btnOk")
+                                                             : QStringLiteral("Cancel"));
+    });
+    if (dialog == QLatin1String("frmInput")) {
+        Form1->btnAddDateClick(Form1->btnAddDate);
+    } else if (dialog == QLatin1String("AboutBox")) {
+        Form1->btnAboutClick(Form1->btnAbout);
+    } else {
+        Form1->btnOptionsClick(Form1->btnOptions);
+    }
+    QVERIFY(answer.done());
+    QCOMPARE(shown, dialog);
+    QVERIFY(frmInput != nullptr && AboutBox != nullptr && frmOptions != nullptr);
+}
+
 QTEST_MAIN(StartupAndCloseTest)
+// The list fails at step 4, so start-up never loads the notes; the close then keeps them as
+// VCal01.DAT.bak before it writes the empty memo. A stale temporary file of a killed save is
+// gone once the program has started.
+void StartupAndCloseTest::notesThatStartUpNeverReachedAreKeptAtClose() {
+    ProgramFixture program;
+    program.write("VCal01.DAT", "my precious notes");
+    program.write(".VCal01.DAT.Ab12Cd.tmp", "half a save");
+    // A regular file that every read fails on, for root as well; nothing can replace it.
+    QCOMPARE(::symlink("/proc/self/mem", qPrintable(program.path("VCal02.DAT"))), 0);
+    QStringList reports;
+    const auto answer = [&](QWidget* box) {
+        reports << messageBoxText(box);
+        pressButton(box, QStringLiteral("OK"));
+    };
+    {
+        ModalAnswer startError(answer);
+        QVERIFY(program.startShown());
+        QVERIFY(startError.done());
+    }
+    QVERIFY(!program.exists(".VCal01.DAT.Ab12Cd.tmp"));
+    QVERIFY(Form1->txtNotes->text().isEmpty());
+    {
+        ModalAnswer closeError(answer);
+        QVERIFY(!Form1->close());
+        QVERIFY(closeError.done());
+    }
+    QCOMPARE(
+        reports,
+        (QStringList{QStringLiteral("Cannot open file %1.").arg(program.path("VCal02.DAT")),
+                     QStringLiteral("Cannot create file %1.").arg(program.path("VCal02.DAT"))}));
+    QCOMPARE(program.read("VCal01.DAT.bak"), QByteArray("my precious notes"));
+    QCOMPARE(program.read("VCal01.DAT"), QByteArray());
+    QVERIFY(Form1->isVisible());
+}
+
+// 32758 bytes with 1023 LF line ends would be stored as 33781 bytes, which no start could load
+// again: refused at once, and kept when the notes are saved.
+void StartupAndCloseTest::notesTooLongOnceStoredAreRefusedAndKept() {
+    QFile fixture(QStringLiteral(VANTRY_STORE_TEST_DATA "/notes_lf_32758.DAT"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QByteArray bytes = fixture.readAll();
+    QCOMPARE(bytes.size(), 32758);
+    ProgramFixture program;
+    program.write("VCal01.DAT", bytes);
+    QString report;
+    ModalAnswer answer([&](QWidget* box) {
+        report = messageBoxText(box);
+        pressButton(box, QStringLiteral("OK"));
+    });
+    QVERIFY(program.startShown());
+    QVERIFY(answer.done());
+    QCOMPARE(report, QStringLiteral("Text greater than 32K."));
+    QVERIFY(Form1->txtNotes->text().isEmpty());
+    Form1->txtNotes->setText(QStringLiteral("fresh"));
+    QVERIFY(Form1->close());
+    QCOMPARE(program.read("VCal01.DAT.bak"), bytes);
+    QCOMPARE(program.read("VCal01.DAT"), QByteArray("fresh"));
+}
+
 #include "startup_and_close_test.moc"

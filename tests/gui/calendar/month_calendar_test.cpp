@@ -73,7 +73,7 @@ private slots:
     void doubleClickOnAnotherDay();
     void startOfWeekFromAFormProperty();
     void drawsTheSelectedDayHighlighted();
-    void accessibleNameIsTheDate();
+    void accessibleNameIsTheShownMonth();
 };
 
 void MonthCalendarTest::startsOnTheCurrentDate() {
@@ -343,14 +343,17 @@ void MonthCalendarTest::drawsTheSelectedDayHighlighted() {
              colours.color(QPalette::Highlight).rgb());
 }
 
-void MonthCalendarTest::accessibleNameIsTheDate() {
+void MonthCalendarTest::accessibleNameIsTheShownMonth() {
     CalendarFixture f;
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&f.calendar);
     QVERIFY(accessible != nullptr);
-    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("2000-November-05"));
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("November 2000"));
 
+    // The day is told by the selected cell; the table's name follows the month alone.
     f.calendar.setDay(14);
-    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("2000-November-14"));
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("November 2000"));
+    f.calendar.setMonth(12);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("December 2000"));
 }
 
 QTEST_MAIN(MonthCalendarTest)

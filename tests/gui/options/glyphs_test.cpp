@@ -2,7 +2,10 @@
 // to the 16 colours of the classic display, and carries its background where the button
 // that draws it expects the transparent colour.
 
+#include "resources/xpm_pictures.h"
+
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QSet>
 #include <QTest>
@@ -134,6 +137,22 @@ private slots:
                 }
             }
         }
+    }
+
+    // The forms and the window icon read the compiled-in copies; each must be its file.
+    void compiledInPicturesAreTheirFiles() {
+        const QStringList files = QDir(QStringLiteral(":/glyphs")).entryList() +
+                                  QStringList{QStringLiteral("../icons/app_icon.xpm")};
+        QVERIFY(files.size() > 10);
+        for (const QString& file : files) {
+            const QString path = QDir::cleanPath(QStringLiteral(":/glyphs/") + file);
+            const QImage compiled(xpmPicture(path.toUtf8().constData()));
+            QVERIFY2(!compiled.isNull(), qPrintable(path));
+            QVERIFY2(compiled.convertToFormat(QImage::Format_ARGB32) == load(path),
+                     qPrintable(path));
+        }
+        QCOMPARE(programIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+                 load(QStringLiteral(":/icons/app_icon.xpm")));
     }
 
     void appIconIsARaisedTile() {

@@ -7,13 +7,17 @@
 #include "pictures/Pictures.h"
 #include "platform/application.h"
 #include "platform/image_control.h"
+#include "platform/random_source.h"
 #include "platform/spin_edit.h"
+#include "platform/text_codec.h"
 #include "platform/timer16.h"
-#include "store/failed_loads.h"
+#include "store/unloaded_files.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/modal_answer.h"
 #include "tests/support/temp_dir.h"
 
+#include <QApplication>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -38,10 +42,13 @@ class Program {
 public:
     void start() {
         windows = std::make_unique<ProgramWindows>();
-        Form1->show();
+        // As the entry does, then as the first handler that needs a dialog.
+        windows->showMainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        createProgramDialogs();
     }
     QString path(const char* name) const { return directory.filePath(QLatin1String(name)); }
+    QString path(const QString& name) const { return directory.filePath(name); }
     void write(const char* name, const QByteArray& bytes) const {
         QVERIFY(writeFileBytes(path(name), bytes));
     }
@@ -75,17 +82,17 @@ void clickOk(TfrmOptions* dialog) {
     QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
 }
 
-QStringList itemTexts(const QListWidget* list) {
+QStringList itemTexts(const ListBox* list) {
     QStringList texts;
     for (int row = 0; row < list->count(); ++row) {
-        texts << list->item(row)->text();
+        texts << list->itemText(row);
     }
     return texts;
 }
 
-void clickItem(QListWidget* list, int row) {
-    QListWidgetItem* item = list->item(row);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+void clickItem(ListBox* list, int row) {
+    const QRect item = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
 }
 
 // Answers the open-file dialog by typing path into its name field and pressing Open; an empty
@@ -163,6 +170,9 @@ private slots:
 
     void addingTakesTheFileChosenInTheFileDialog();
     void cancellingTheFileDialogAddsNothing();
+    void aPictureNamedInAnyScriptIsStoredByItsBytesAndOpens();
+    void aPathLongerThan255BytesIsRefusedWhenPicked();
+    void theFileDialogGivesTheKeyboardBack();
     void removingAndClearingTheList();
     void thePreviewShowsTheSelectionAndKeepsItsPictureOnAnError();
     void theResizeBoxSwitchesThePreviewsStretch();
@@ -170,6 +180,7 @@ private slots:
     void aWriteErrorEndsTheSequenceAtThatStep_data();
     void aWriteErrorEndsTheSequenceAtThatStep();
     void anUnreadableListFileStopsBeforeTheDialog();
+    void aListFileDeletedMeanwhileGivesAnEmptyList();
 
 private:
     std::unique_ptr<Program> program;
@@ -181,7 +192,7 @@ void OptionsDialogTest::init() {
 
 void OptionsDialogTest::cleanup() {
     program.reset();
-    forgetFailedLoads();
+    forgetUnloadedFiles();
 }
 
 void OptionsDialogTest::theControlsStandWhereTheFormPutsThem_data() {
@@ -326,7 +337,7 @@ void OptionsDialogTest::openingFillsTheDialogFromTheRunningProgram() {
         QCOMPARE(dialog->picturePosition(), 1);
         QCOMPARE(itemTexts(dialog->lstPictures),
                  (QStringList{"first.bmp", QStringLiteral("Caf\u00e9.bmp"), "third.bmp"}));
-        QVERIFY(dialog->lstPictures->selectedItems().isEmpty());
+        QVERIFY(dialog->lstPictures->selectedRow() == -1);
         QCOMPARE(QApplication::focusWidget(), dialog->OKBtn);
         QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton);
     });
@@ -624,7 +635,7 @@ void OptionsDialogTest::addingTakesTheFileChosenInTheFileDialog() {
         // The same file again: the dialog offers it, and the list takes it a second time.
         addThroughFileDialog(dialog, picture, &secondOffer);
         QCOMPARE(itemTexts(dialog->lstPictures), (QStringList{"old.bmp", picture, picture}));
-        QVERIFY(dialog->lstPictures->selectedItems().isEmpty());
+        QVERIFY(dialog->lstPictures->selectedRow() == -1);
         QVERIFY(!dialog->imgImagePreview->graphic());
         clickOk(dialog);
     });
@@ -632,6 +643,29 @@ void OptionsDialogTest::addingTakesTheFileChosenInTheFileDialog() {
     QCOMPARE(secondOffer, QStringLiteral("sun.bmp"));
     const QByteArray line = picture.toLocal8Bit() + "\r\n";
     QCOMPARE(program->read("VCal02.DAT"), "old.bmp\r\n" + line + line);
+}
+
+void OptionsDialogTest::theFileDialogGivesTheKeyboardBack() {
+    program->start();
+    const QString picture = program->bitmap("sun.bmp");
+    runOptions([&](TfrmOptions* dialog) {
+        dialog->lstPictures->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->lstPictures);
+        // Insert is "Add picture..."; the name typed shows the completion popup.
+        const auto answer = answerFileDialog(picture);
+        QTest::keyClick(dialog->lstPictures, Qt::Key_Insert);
+        QVERIFY(answer->done());
+        QCOMPARE(itemTexts(dialog->lstPictures), QStringList{picture});
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->lstPictures);
+        QCOMPARE(QApplication::activeWindow(), dialog);
+        for (QCompleter* completer : dialog->dlgOpenPicture01->findChildren<QCompleter*>()) {
+            QVERIFY(completer->popup() == nullptr || !completer->popup()->isVisible());
+        }
+        // Enter now is OK, at the first press.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QCOMPARE(frmOptions->modalResult(), int(ModalForm::mrOk));
+    QCOMPARE(program->read("VCal02.DAT"), (picture + "\r\n").toLocal8Bit());
 }
 
 void OptionsDialogTest::cancellingTheFileDialogAddsNothing() {
@@ -646,6 +680,79 @@ void OptionsDialogTest::cancellingTheFileDialogAddsNothing() {
     QCOMPARE(program->read("VCal02.DAT"), QByteArray("old.bmp\r\n"));
 }
 
+void OptionsDialogTest::aPictureNamedInAnyScriptIsStoredByItsBytesAndOpens() {
+    program->start();
+    // Neither name fits the files' code page (Windows-1252 here); both are the file system's
+    // UTF-8.
+    const ScopedFilesCodePage files(CodePage::windows1252);
+    const QString polish = program->path(QStringLiteral("\u0141\u00F3d\u017A.bmp"));
+    const QString japanese = program->path(QStringLiteral("\u65E5\u672C.bmp"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QVERIFY(image.save(polish, "BMP"));
+    QVERIFY(image.save(japanese, "BMP"));
+    NoModalExpected noErrorBox;
+    runOptions([&](TfrmOptions* dialog) {
+        // QTest types Latin-1 only: the name goes into the dialog's field as a whole.
+        for (const QString& picked : {polish, japanese}) {
+            ModalAnswer answer([&picked](QWidget* window) {
+                auto* fileDialog = qobject_cast<QFileDialog*>(window);
+                QVERIFY2(fileDialog, qPrintable(describeModal(window)));
+                fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(picked);
+                fileDialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+                    ->button(QDialogButtonBox::Open)
+                    ->click();
+            });
+            QTest::mouseClick(dialog->btnAddPicture, Qt::LeftButton);
+            QVERIFY(answer.done());
+        }
+        QCOMPARE(itemTexts(dialog->lstPictures), (QStringList{polish, japanese}));
+        clickItem(dialog->lstPictures, 1);
+        QVERIFY(dialog->imgImagePreview->graphic());
+        clickOk(dialog);
+    });
+    QVERIFY2(noErrorBox.clean(), qPrintable(noErrorBox.seen().join(", ")));
+    const QByteArray stored =
+        QFile::encodeName(polish) + "\r\n" + QFile::encodeName(japanese) + "\r\n";
+    QCOMPARE(program->read("VCal02.DAT"), stored);
+    QVERIFY(stored.contains("\xC5\x81\xC3\xB3"
+                            "d\xC5\xBA.bmp"));
+
+    // Both open again in the picture pane.
+    for (int pick : {0, 1}) {
+        const ScopedRandomSource fixed([pick](int) { return pick; });
+        QVERIFY(RandomPicture());
+    }
+    QVERIFY2(noErrorBox.clean(), qPrintable(noErrorBox.seen().join(", ")));
+}
+
+void OptionsDialogTest::aPathLongerThan255BytesIsRefusedWhenPicked() {
+    program->start();
+    program->write("VCal02.DAT", "old.bmp\r\n");
+    // Each name is within the file system's own limit; together they pass 255 bytes.
+    const QString folder = program->path(QString(150, u'f'));
+    QVERIFY(QDir().mkpath(folder));
+    const QString longPath =
+        folder + QLatin1Char('/') + QString(100, u'p') + QStringLiteral(".bmp");
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(longPath, "BMP"));
+    QVERIFY(QFile::encodeName(longPath).size() > 255);
+    const QString expected = QStringLiteral("This picture cannot be added: the list keeps paths of "
+                                            "up to 255 bytes, and its path is %1 bytes long.")
+                                 .arg(QFile::encodeName(longPath).size());
+    runOptions([&](TfrmOptions* dialog) {
+        const auto answer = answerFileDialog(longPath);
+        ExpectMessageBox box(QStringLiteral("Error"), expected);
+        QTest::mouseClick(dialog->btnAddPicture, Qt::LeftButton);
+        QVERIFY(answer->done());
+        QVERIFY2(box.matched(), qPrintable(box.seen()));
+        QCOMPARE(itemTexts(dialog->lstPictures), QStringList{"old.bmp"});
+        clickOk(dialog);
+    });
+    QCOMPARE(program->read("VCal02.DAT"), QByteArray("old.bmp\r\n"));
+}
+
 void OptionsDialogTest::removingAndClearingTheList() {
     program->start();
     const QString red = program->bitmap("red.bmp", Qt::red);
@@ -654,7 +761,7 @@ void OptionsDialogTest::removingAndClearingTheList() {
     program->write("VCal02.DAT", (red + "\r\n" + green + "\r\n" + blue + "\r\n").toLocal8Bit());
     NoModalExpected noErrorBox;
     runOptions([&](TfrmOptions* dialog) {
-        QListWidget* list = dialog->lstPictures;
+        ListBox* list = dialog->lstPictures;
         QTest::mouseClick(dialog->btnRemovePicture, Qt::LeftButton);
         QCOMPARE(itemTexts(list), (QStringList{red, green, blue}));
 
@@ -663,7 +770,7 @@ void OptionsDialogTest::removingAndClearingTheList() {
         QVERIFY(shown);
         QTest::mouseClick(dialog->btnRemovePicture, Qt::LeftButton);
         QCOMPARE(itemTexts(list), (QStringList{red, blue}));
-        QVERIFY(list->selectedItems().isEmpty());
+        QVERIFY(list->selectedRow() == -1);
         QCOMPARE(dialog->imgImagePreview->graphic(), shown);
 
         QTest::mouseClick(dialog->btnClearPictures, Qt::LeftButton);
@@ -685,7 +792,7 @@ void OptionsDialogTest::thePreviewShowsTheSelectionAndKeepsItsPictureOnAnError()
     program->write("VCal02.DAT",
                    (good + "\r\n" + program->path("gone.bmp") + "\r\nnotes.txt\r\n").toLocal8Bit());
     runOptions([&](TfrmOptions* dialog) {
-        QListWidget* list = dialog->lstPictures;
+        ListBox* list = dialog->lstPictures;
         clickItem(list, 0);
         const auto shown = dialog->imgImagePreview->graphic();
         QVERIFY(shown);
@@ -803,6 +910,34 @@ void OptionsDialogTest::anUnreadableListFileStopsBeforeTheDialog() {
     QCOMPARE(frmOptions->picturePosition(), 2);
     QCOMPARE(PictureList, std::vector<std::string>{"kept.bmp"});
     QCOMPARE(program->read("VCalend.INI"), QByteArray("[SETTINGS]\r\nImagePosition=2\r\n"));
+}
+
+// The list file removed while the program runs: the dialog shows what the file now holds,
+// nothing, and OK stores that, instead of the list loaded earlier coming back.
+void OptionsDialogTest::aListFileDeletedMeanwhileGivesAnEmptyList() {
+    program->write("VCal02.DAT", "a.bmp\r\nb.bmp\r\n");
+    ModalAnswer pictureError([](QWidget* box) { pressButton(box, QStringLiteral("OK")); });
+    program->start();
+    QVERIFY(pictureError.done());
+    QCOMPARE(PictureList, (std::vector<std::string>{"a.bmp", "b.bmp"}));
+    QVERIFY(QFile::remove(program->path("VCal02.DAT")));
+    runOptions([](TfrmOptions* dialog) {
+        QCOMPARE(itemTexts(dialog->lstPictures), QStringList());
+        clickOk(dialog);
+    });
+    QVERIFY(PictureList.empty());
+    QVERIFY(QFile::exists(program->path("VCal02.DAT")));
+    QCOMPARE(program->read("VCal02.DAT"), QByteArray());
+    QVERIFY(!QFile::exists(program->path("VCal02.DAT.bak")));
+
+    // Deleted again, and the dialog cancelled: the next close stores the empty list too.
+    QVERIFY(QFile::remove(program->path("VCal02.DAT")));
+    runOptions([](TfrmOptions* dialog) {
+        QCOMPARE(itemTexts(dialog->lstPictures), QStringList());
+        QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton);
+    });
+    QVERIFY(Form1->close());
+    QCOMPARE(program->read("VCal02.DAT"), QByteArray());
 }
 
 QTEST_MAIN(OptionsDialogTest)

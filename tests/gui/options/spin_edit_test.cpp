@@ -1,6 +1,7 @@
 #include "platform/spin_edit.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -146,6 +147,42 @@ private slots:
             QCOMPARE(arrow->autoRepeatInterval(), 100);
             QCOMPARE(arrow->focusPolicy(), Qt::NoFocus);
         }
+    }
+
+    // Held down, an arrow steps first after 400 ms and then every 100 ms; a late timer can
+    // only give fewer steps, never more.
+    void holdingAnArrowRepeatsTheStep() {
+        SpinEdit* spin = fixture->spin;
+        spin->setValue(500);
+        QToolButton* up = spin->upButton();
+        const QPoint middle = up->rect().center();
+        QElapsedTimer held;
+        QTest::mousePress(up, Qt::LeftButton, {}, middle);
+        held.start();
+        QTest::qWait(300);
+        const int beforeTheDelay = spin->value() - 500;
+        QTest::qWait(700);
+        const qint64 heldMs = held.elapsed();
+        const int whileHeld = spin->value() - 500;
+        QTest::mouseRelease(up, Qt::LeftButton, {}, middle);
+        const int afterRelease = spin->value() - 500;
+        if (heldMs < 390) {
+            QCOMPARE(beforeTheDelay, 0);
+        }
+        // 1000 ms held: steps at 400, 500 ... 1000 ms at most.
+        const int most = static_cast<int>((heldMs - 400) / 100) + 1;
+        QVERIFY2(whileHeld >= 2 && whileHeld <= most,
+                 qPrintable(QStringLiteral("%1 steps in %2 ms").arg(whileHeld).arg(heldMs)));
+        QVERIFY(afterRelease - whileHeld <= 1);
+
+        // The down arrow the same way.
+        spin->setValue(500);
+        QToolButton* down = spin->downButton();
+        QTest::mousePress(down, Qt::LeftButton, {}, down->rect().center());
+        QTest::qWait(750);
+        QTest::mouseRelease(down, Qt::LeftButton, {}, down->rect().center());
+        QVERIFY2(spin->value() <= 498 && spin->value() >= 492,
+                 qPrintable(QString::number(spin->value())));
     }
 
     // An arrow pressed from elsewhere first moves the focus in, so the entry handler sees

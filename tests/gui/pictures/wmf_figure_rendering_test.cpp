@@ -115,6 +115,24 @@ void WmfFigureRenderingTest::figuresLandInPlace_data() {
                                                 .lineTo(90, 90))
                                    << QList<QPoint>{{50, 50}, {50, 45}, {90, 70}, {50, 70}}
                                    << QList<uint>{black, white, black, white};
+    // A window of 1000 units on 100 pixels: a pen one unit wide is a tenth of a pixel,
+    // which GDI draws one pixel wide, and its dashes are counted in pixels.
+    QTest::newRow("pen narrower than a pixel")
+        << inBox(WmfWriter()
+                     .setWindowExt(1000, 1000)
+                     .createPen(0, 1, black)
+                     .selectObject(0)
+                     .moveTo(0, 505)
+                     .lineTo(1000, 505))
+        << QList<QPoint>{{30, 50}, {70, 50}, {30, 52}} << QList<uint>{black, black, white};
+    QTest::newRow("dashes of a thin pen in pixels")
+        << inBox(WmfWriter()
+                     .setWindowExt(1000, 1000)
+                     .createPen(1, 1, black)
+                     .selectObject(0)
+                     .moveTo(0, 505)
+                     .lineTo(1000, 505))
+        << QList<QPoint>{{9, 50}, {21, 50}, {33, 50}} << QList<uint>{black, white, black};
     QTest::newRow("polyline") << inBox(WmfWriter()
                                            .createPen(0, 4, blue)
                                            .selectObject(0)

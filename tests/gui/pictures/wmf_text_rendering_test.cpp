@@ -3,6 +3,8 @@
 
 #include "wmf_test_records.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QTest>
 
 using namespace wmf_test;
@@ -17,6 +19,10 @@ private slots:
     void textRotatesByItsEscapement();
     void textHonoursExtTextOutOptions();
     void textScalesWithTheTarget();
+    void glyphsSitWhereTheirDistancesPutThem();
+    void textIsDrawnInItsCharacterSet();
+    void textTakesItsFontsWidth();
+    void textStretchedOutOfShapeIsStillDrawn();
 };
 
 void WmfTextRenderingTest::textFollowsItsAlignment_data() {
@@ -193,6 +199,103 @@ void WmfTextRenderingTest::textScalesWithTheTarget() {
     QVERIFY(std::abs(doubled.width() - 2 * natural.width()) <= 4);
     QVERIFY(std::abs(wide.height() - natural.height()) <= 1);
     QVERIFY(std::abs(wide.width() - 2 * natural.width()) <= 4);
+}
+
+void WmfTextRenderingTest::glyphsSitWhereTheirDistancesPutThem() {
+    const QSize canvas(200, 100);
+    // One distance per character: the second glyph 100 units on, nothing between.
+    const QImage across =
+        draw(withFont(20).extTextOut(10, 40, "II", 0, {}, {100, 0}).placeable(0, 0, 200, 100, 96),
+             canvas);
+    const QRect first = inkBounds(across, QRect(0, 0, 60, 100));
+    const QRect second = inkBounds(across, QRect(60, 0, 140, 100));
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    QVERIFY(inkBounds(across, QRect(first.right() + 2, 0, 100 - first.right(), 100)).isEmpty());
+    QVERIFY(std::abs(second.left() - first.left() - 100) <= 1);
+    // With ETO_PDY a pair per character: 60 across and 30 up to the second glyph.
+    const QImage pairs = draw(withFont(20)
+                                  .extTextOut(10, 50, "II", 0x2000, {}, {60, 30, 0, 0})
+                                  .placeable(0, 0, 200, 100, 96),
+                              canvas);
+    const QRect low = inkBounds(pairs, QRect(0, 0, 50, 100));
+    const QRect high = inkBounds(pairs, QRect(50, 0, 150, 100));
+    QVERIFY(!low.isEmpty() && !high.isEmpty());
+    QVERIFY(std::abs(high.left() - low.left() - 60) <= 1);
+    QVERIFY(std::abs(low.top() - high.top() - 30) <= 1);
+    QCOMPARE(high.height(), low.height());
+}
+
+void WmfTextRenderingTest::textIsDrawnInItsCharacterSet() {
+    // The Cyrillic capital Be (0xC1 in Windows-1251) and the Latin A-acute (0xC1 in
+    // Windows-1252) are different glyphs; the font's character set picks which one the byte
+    // is.
+    const auto drawn = [](int charset, const QByteArray& text) {
+        WmfWriter writer;
+        writer.createFont(-40, "Arial", 400, false, false, 0, charset)
+            .selectObject(0)
+            .setTextColor(black)
+            .setBkMode(transparentMode)
+            .textOut(10, 10, text);
+        return draw(writer.placeable(0, 0, 100, 100, 96), QSize(100, 100));
+    };
+    const auto drawnUnicode = [](const QString& text) {
+        QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QFont font("Arial");
+        font.setPixelSize(40);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(10, 10 + QFontMetricsF(font).ascent()), text);
+        painter.end();
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage russian = drawn(204, "\xC1");
+    const QImage western = drawn(0, "\xC1");
+    QVERIFY(russian != western);
+    QCOMPARE(inkBounds(russian), inkBounds(drawnUnicode(QString::fromUtf16(u"\u0411"))));
+    QCOMPARE(inkBounds(western), inkBounds(drawnUnicode(QString::fromUtf16(u"\u00C1"))));
+}
+
+void WmfTextRenderingTest::textTakesItsFontsWidth() {
+    // The same height with average character widths of none (the face's own), 30 and 4.
+    const auto inkOf = [](int width) {
+        WmfWriter writer;
+        writer.createFont(-20, "Arial", 400, false, false, 0, 0, width)
+            .selectObject(0)
+            .setTextColor(black)
+            .setBkMode(transparentMode)
+            .textOut(5, 5, "HHH");
+        return inkBounds(draw(writer.placeable(0, 0, 200, 100, 96), QSize(200, 100)));
+    };
+    const QRect own = inkOf(0);
+    const QRect wide = inkOf(30);
+    const QRect narrow = inkOf(4);
+    QVERIFY(wide.width() > 2 * own.width());
+    QVERIFY(narrow.width() < own.width() / 2);
+    QVERIFY(std::abs(wide.height() - own.height()) <= 1);
+    QVERIFY(std::abs(narrow.height() - own.height()) <= 1);
+}
+
+void WmfTextRenderingTest::textStretchedOutOfShapeIsStillDrawn() {
+    // Glyphs far wider than tall (a window squeezed to a sliver of its height, and a font
+    // that asks to be wider still) cannot go through Qt's glyph cache; they are filled as
+    // outlines, inside the target.
+    const QRectF target(4, 4, 40, 30);
+    const QByteArray squeezed = withFont(500).textOut(0, 0, "AA").placeable(0, 0, 100, 1000, 96);
+    const QRect ink = inkBounds(draw(squeezed, QSize(48, 48), target));
+    QVERIFY(!ink.isEmpty());
+    QVERIFY(target.toAlignedRect().contains(ink));
+    const QByteArray wider = WmfWriter()
+                                 .createFont(-2000, "Arial", 400, false, false, 0, 128, 30000)
+                                 .selectObject(0)
+                                 .extTextOut(0, 0,
+                                             "\x82\xA0"
+                                             "A",
+                                             0, {}, {20, 20, 40})
+                                 .placeable(0, 0, 100, 32000, 96);
+    const QRect widerInk = inkBounds(draw(wider, QSize(48, 48), target));
+    QVERIFY(widerInk.isEmpty() || target.toAlignedRect().contains(widerInk));
 }
 
 QTEST_MAIN(WmfTextRenderingTest)

@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/dispatch.h"
 #include "platform/error_report.h"
+#include "tests/support/captured_stderr.h"
 #include "tests/support/message_box_look.h"
 #include "tests/support/modal_answer.h"
 
@@ -41,35 +42,6 @@ public:
 
 private:
     ModalAnswer answer;
-};
-
-// Collects what is written to the standard error stream while it lives.
-class CapturedStandardError {
-public:
-    CapturedStandardError() {
-        file.open();
-        std::fflush(stderr);
-        saved = ::dup(STDERR_FILENO);
-        ::dup2(file.handle(), STDERR_FILENO);
-    }
-    ~CapturedStandardError() { restore(); }
-    QString text() {
-        restore();
-        file.seek(0);
-        return QString::fromLocal8Bit(file.readAll());
-    }
-
-private:
-    void restore() {
-        if (saved >= 0) {
-            std::fflush(stderr);
-            ::dup2(saved, STDERR_FILENO);
-            ::close(saved);
-            saved = -1;
-        }
-    }
-    QTemporaryFile file;
-    int saved = -1;
 };
 
 // An object whose own event handling fails, as a faulty handler outside dispatch would. (A

@@ -4,7 +4,9 @@
 #include "tests/support/message_box_look.h"
 #include "tests/support/modal_answer.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -31,6 +33,8 @@ private slots:
     void theBoxIsDismissedByItsButtonEnterOrEscape_data();
     void theBoxIsDismissedByItsButtonEnterOrEscape();
     void textIsShownAsPlainText();
+    void theQuestionDefaultsToNo_data();
+    void theQuestionDefaultsToNo();
 };
 
 void MessageDialogsTest::eachKindHasItsCaptionIconAndOneOkButton_data() {
@@ -122,10 +126,58 @@ void MessageDialogsTest::textIsShownAsPlainText() {
         seen = qobject_cast<QMessageBox*>(box);
         QVERIFY(seen);
         QCOMPARE(seen->textFormat(), Qt::PlainText);
+        // What the box shows, and what a reader reads of it, is the text with its tags.
+        auto* label = seen->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name),
+                 QStringLiteral("<b>not bold</b>"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value),
+                 QStringLiteral("<b>not bold</b>"));
+        // Drawn as rich text, the tags would vanish and the label would be narrower than
+        // the literal text.
+        QVERIFY(label->sizeHint().width() >=
+                label->fontMetrics().horizontalAdvance(QStringLiteral("<b>not bold</b>")));
         pressButton(box, QStringLiteral("OK"));
     });
     showErrorBox(QStringLiteral("<b>not bold</b>"));
     QVERIFY(answer.done());
+}
+
+void MessageDialogsTest::theQuestionDefaultsToNo_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Enter takes the default") << QStringLiteral("Return") << false;
+    QTest::newRow("Escape") << QStringLiteral("Escape") << false;
+    QTest::newRow("the Yes button") << QStringLiteral("yesButton") << true;
+    QTest::newRow("the No button") << QStringLiteral("noButton") << false;
+    QTest::newRow("Y, its access key") << QStringLiteral("Y") << true;
+}
+
+void MessageDialogsTest::theQuestionDefaultsToNo() {
+    QFETCH(QString, answer);
+    QFETCH(bool, yes);
+    SeenBox seen;
+    ModalAnswer modal([&](QWidget* box) {
+        seen = lookAtMessageBox(box);
+        if (answer == QStringLiteral("Return")) {
+            QTest::keyClick(box, Qt::Key_Return);
+        } else if (answer == QStringLiteral("Escape")) {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else if (answer == QStringLiteral("Y")) {
+            QTest::keyClick(box, Qt::Key_Y);
+        } else {
+            pressButton(box, answer);
+        }
+    });
+    const bool result = askYesNo(QStringLiteral("Vantry Calendar"), QStringLiteral("End?"));
+    QVERIFY(modal.done());
+    QCOMPARE(result, yes);
+    QCOMPARE(seen.objectName, QStringLiteral("questionBox"));
+    QCOMPARE(seen.caption, QStringLiteral("Vantry Calendar"));
+    QCOMPARE(seen.text, QStringLiteral("End?"));
+    QCOMPARE(int(seen.icon), int(QMessageBox::Warning));
+    QCOMPARE(seen.buttons, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
+    QCOMPARE(seen.modality, Qt::ApplicationModal);
 }
 
 QTEST_MAIN(MessageDialogsTest)

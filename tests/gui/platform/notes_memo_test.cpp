@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -53,6 +54,29 @@ private slots:
         QCOMPARE(memo->text(), text);
     }
 
+    // Text set before the memo is first shown waits outside the document until then; it
+    // reads the same before and after, and a later text replaces it.
+    void textSetBeforeTheFirstShowingReadsTheSame_data() { textHasCrLfBetweenLines_data(); }
+    void textSetBeforeTheFirstShowingReadsTheSame() {
+        QFETCH(QString, given);
+        QFETCH(QString, text);
+        QWidget hiddenWindow;
+        auto* hidden = new NotesMemo(&hiddenWindow);
+        hidden->setGeometry(0, 0, 146, 190);
+        hidden->setText(QStringLiteral("replaced"));
+        hidden->setText(given);
+        QCOMPARE(hidden->text(), text);
+        const int savedBefore = hidden->savedLength();
+        QCOMPARE(savedBefore, text.size());
+        hiddenWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hiddenWindow));
+        QCOMPARE(hidden->text(), text);
+        QCOMPARE(hidden->savedLength(), savedBefore);
+        QCOMPARE(hidden->document()->isEmpty(), text.isEmpty());
+        hidden->setText(QStringLiteral("later"));
+        QCOMPARE(hidden->text(), QStringLiteral("later"));
+    }
+
     void typedLineBreaksAreCrLf() {
         QTest::keyClicks(memo, QStringLiteral("ab"));
         QTest::keyClick(memo, Qt::Key_Return);
@@ -73,7 +97,19 @@ private slots:
         QVERIFY(memo->verticalScrollBar()->isVisible());
     }
 
-    void tabMovesTheFocusOn() { QVERIFY(memo->tabChangesFocus()); }
+    void tabMovesTheFocusOn() {
+        auto* next = new QLineEdit(window.get());
+        next->setGeometry(150, 0, 40, 20);
+        next->show();
+        QTest::keyClicks(memo, QStringLiteral("ab"));
+        QTest::keyClick(memo, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(memo->text(), QStringLiteral("ab"));
+        QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), memo);
+        QCOMPARE(memo->text(), QStringLiteral("ab"));
+        QVERIFY(!memo->toPlainText().contains(QLatin1Char('\t')));
+    }
 
     void savedLengthCountsLineBreaksTwice_data() {
         QTest::addColumn<QString>("documentText");

@@ -5,6 +5,8 @@
 #include "platform/panel.h"
 
 #include <QAccessible>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -16,10 +18,12 @@ class CountingPanel : public Panel {
 public:
     using Panel::Panel;
     int paints = 0;
+    QRegion painted;
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         ++paints;
+        painted += event->region();
         Panel::paintEvent(event);
     }
 };
@@ -79,6 +83,7 @@ struct PanelWindow {
             QTRY_VERIFY(other->paints > 0);
         }
         ticker->paints = 0;
+        ticker->painted = QRegion();
         other->paints = 0;
     }
     QWidget window;
@@ -241,6 +246,81 @@ private slots:
         QCOMPARE(fixture.other->paints, 0);
         QCOMPARE(fixture.layoutRequests.count, 0);
         QCOMPARE(fixture.ticker->geometry(), place);
+    }
+
+    // A caption grown towards a prepared text is drawn from that text's one layout; every
+    // beginning must look exactly as the same caption drawn on its own.
+    void aPreparedCaptionLooksAsAPlainOne_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QStringLiteral("Dentist at nine, then the garage");
+        QTest::newRow("kerning pairs") << QStringLiteral("AVAWAY To. Wy; LT");
+        QTest::newRow("overhangs and ligature candidates") << QStringLiteral("jfj ffi fl f) (j");
+        QTest::newRow("accents and euro") << QStringLiteral("Caf\u00e9 \u20ac5 \u00c5ngstr\u00f6m");
+        QTest::newRow("tab falls back") << QStringLiteral("a\tb");
+        QTest::newRow("wider than the line") << QStringLiteral("W").repeated(60);
+    }
+    void aPreparedCaptionLooksAsAPlainOne() {
+        QFETCH(QString, text);
+        Panel prepared;
+        Panel plain;
+        for (Panel* panel : {&prepared, &plain}) {
+            panel->setAlignment(Panel::taLeftJustify);
+            panel->setBevelOuter(Panel::bvLowered);
+            panel->setFont(QFont(QStringLiteral("Arial")));
+            panel->resize(200, 17);
+        }
+        prepared.prepareCaption(text);
+        for (qsizetype length = 1; length <= text.size(); ++length) {
+            prepared.setCaption(text.left(length));
+            plain.setCaption(text.left(length));
+            QVERIFY2(grabOf(prepared) == grabOf(plain), qPrintable(text.left(length)));
+        }
+    }
+
+    void aGrowingCaptionRepaintsOnlyItsNewCharacters() {
+        PanelWindow fixture;
+        fixture.ticker->setAlignment(Panel::taLeftJustify);
+        const QString text = QStringLiteral("Dentist at nine");
+        fixture.ticker->prepareCaption(text);
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+        fixture.ticker->setCaption(text.left(8));
+        QTRY_VERIFY(fixture.ticker->paints > 0);
+        fixture.settle();
+
+        fixture.ticker->setCaption(text.left(9));
+        QTRY_VERIFY(fixture.ticker->paints > 0);
+        const QFontMetrics metrics(fixture.ticker->font());
+        const int newLeft =
+            fixture.ticker->contentsRect().x() + metrics.horizontalAdvance(text.left(8));
+        const QRect repainted = fixture.ticker->painted.boundingRect();
+        QVERIFY2(repainted.width() < metrics.horizontalAdvance(QLatin1Char('a')) + 6,
+                 qPrintable(QStringLiteral("repainted %1 wide").arg(repainted.width())));
+        QVERIFY(repainted.left() <= newLeft && repainted.right() >= newLeft);
+
+        // Typed out step by step, each step repainting only its new characters, the line on
+        // the screen is the line painted whole.
+        for (qsizetype length = 10; length <= text.size(); ++length) {
+            fixture.settle();
+            fixture.ticker->setCaption(text.left(length));
+            QTRY_VERIFY(fixture.ticker->paints > 0);
+        }
+        fixture.settle();
+        const QImage onScreen = QGuiApplication::primaryScreen()
+                                    ->grabWindow(fixture.window.winId())
+                                    .toImage()
+                                    .copy(fixture.ticker->geometry())
+                                    .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(onScreen, grabOf(*fixture.ticker).convertToFormat(QImage::Format_RGB32));
+
+        // Emptying the line, or a caption it was not prepared for, repaints it whole.
+        fixture.settle();
+        fixture.ticker->setCaption(QString());
+        QTRY_VERIFY(fixture.ticker->paints > 0);
+        QCOMPARE(fixture.ticker->painted.boundingRect(), fixture.ticker->rect());
+        fixture.settle();
+        fixture.ticker->setCaption(QStringLiteral("other"));
+        QTRY_VERIFY(fixture.ticker->paints > 0);
+        QCOMPARE(fixture.ticker->painted.boundingRect(), fixture.ticker->rect());
     }
 
     void resizedIsRaisedForEveryResizeTheFirstIncluded() {

@@ -3,7 +3,11 @@
 #include "platform/pick_list.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QImage>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <memory>
@@ -58,6 +62,43 @@ private slots:
         QCOMPARE(change.count(), 2);
     }
 
+    // Typed text selects by its beginning; a list that wants the whole text selects only the
+    // entry that the whole typed text names, and nothing on the way to it.
+    void typedTextSelects_data() {
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("indexAfterEachKey");
+        const QStringList years = {"2000", "2001", "2002", "2003", "2004"};
+        QTest::newRow("by prefix: a letter")
+            << false << QStringList{"January", "February", "March"} << "f" << QList<int>{1};
+        QTest::newRow("whole: the year at its last digit")
+            << true << years << "2004" << QList<int>{0, 0, 0, 4};
+        QTest::newRow("whole: a prefix selects nothing")
+            << true << years << "200" << QList<int>{0, 0, 0};
+        QTest::newRow("whole: no such entry") << true << years << "2010" << QList<int>{0, 0, 0, 0};
+        QTest::newRow("whole: case does not matter")
+            << true << QStringList{"January", "May"} << "may" << QList<int>{0, 0, 1};
+    }
+    void typedTextSelects() {
+        QFETCH(bool, whole);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, indexAfterEachKey);
+        list->clear();
+        list->addItems(entries);
+        list->setItemIndex(0);
+        list->setTypedTextMustBeWhole(whole);
+        QSignalSpy change(list, &PickList::change);
+        QList<int> seen;
+        for (const QChar key : typed) {
+            QTest::keyClicks(list, QString(key));
+            seen << list->itemIndex();
+        }
+        QCOMPARE(seen, indexAfterEachKey);
+        QCOMPARE(change.count(), seen.last() == 0 ? 0 : 1);
+    }
+
     void aChoiceWithTheMouseRaisesChange() {
         QSignalSpy change(list, &PickList::change);
         list->showPopup();
@@ -77,6 +118,69 @@ private slots:
         QCOMPARE(list->view()->sizeHintForRow(0), 16);
         list->setItemHeight(20);
         QCOMPARE(list->view()->sizeHintForRow(0), 20);
+    }
+
+    // The focus shows in every style: the chosen entry stands in the highlight colours.
+    void theFocusedListShowsItsEntryHighlighted() {
+        list->setItemIndex(1);
+        const QColor highlight = list->palette().color(QPalette::Highlight);
+        const auto highlighted = [&] {
+            const QImage image = list->grab().toImage();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    count += image.pixelColor(x, y) == highlight ? 1 : 0;
+                }
+            }
+            return count;
+        };
+        QVERIFY(list->hasFocus());
+        const int focused = highlighted();
+        auto* other = new QWidget(window.get());
+        other->setFocusPolicy(Qt::StrongFocus);
+        other->show();
+        other->setFocus();
+        QVERIFY(!list->hasFocus());
+        const int unfocused = highlighted();
+        QVERIFY2(focused > 30 * 10 && unfocused < focused / 10,
+                 qPrintable(QStringLiteral("%1 against %2").arg(focused).arg(unfocused)));
+    }
+
+    // Some styles drop the list over the current entry and fill the screen with it; the
+    // year list must show its 10 entries in every style.
+    void theDroppedYearListShowsTenRowsInEveryStyle_data() {
+        QTest::addColumn<QString>("style");
+        QTest::newRow("the default style") << QString();
+        for (const QString& key : QStyleFactory::keys()) {
+            QTest::newRow(qPrintable(key)) << key;
+        }
+    }
+    void theDroppedYearListShowsTenRowsInEveryStyle() {
+        QFETCH(QString, style);
+        const QString defaultStyle = QApplication::style()->name();
+        if (!style.isEmpty()) {
+            QApplication::setStyle(style);
+        }
+        auto* years = new PickList(window.get());
+        years->setGeometry(8, 40, 105, 24);
+        for (int year = 1900; year <= 2100; ++year) {
+            years->addItem(QString::number(year));
+        }
+        years->setDropDownCount(10);
+        years->setItemIndex(126);
+        years->showPopup();
+        QAbstractItemView* view = years->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        int whole = 0;
+        for (int row = 0; row < years->count(); ++row) {
+            const QRect entry = view->visualRect(years->model()->index(row, 0));
+            whole += view->viewport()->rect().contains(entry) ? 1 : 0;
+        }
+        const int popupHeight = view->window()->height();
+        years->hidePopup();
+        QApplication::setStyle(defaultStyle);
+        QCOMPARE(whole, 10);
+        QVERIFY2(popupHeight < 11 * 16 + 16, qPrintable(QString::number(popupHeight)));
     }
 
 private:

@@ -2,6 +2,8 @@
 
 #include "platform/timer16.h"
 
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
@@ -62,6 +64,67 @@ private slots:
         silent.setInterval(3);
         silent.setEnabled(true);
         QVERIFY(silentTicks.wait());
+    }
+
+    void theNextTickFallsOnThePhase_data() {
+        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<qint64>("delay");
+        QTest::newRow("just started") << qint64(0) << 200 << qint64(200);
+        QTest::newRow("one ms in") << qint64(1) << 200 << qint64(199);
+        QTest::newRow("just before a tick") << qint64(199) << 200 << qint64(1);
+        QTest::newRow("on a tick") << qint64(400) << 200 << qint64(200);
+        QTest::newRow("several intervals in") << qint64(1150) << 200 << qint64(50);
+        QTest::newRow("the longest interval") << qint64(70000) << 65535 << qint64(61070);
+    }
+    void theNextTickFallsOnThePhase() {
+        QFETCH(qint64, elapsed);
+        QFETCH(int, interval);
+        QFETCH(qint64, delay);
+        QCOMPARE(delayToNextTick(elapsed, quint16(interval)), delay);
+    }
+
+    void aPausedTimerAsksForNoTicksAndResumesOnItsPhase() {
+        Timer16 timer;
+        QElapsedTimer clock;
+        timer.setInterval(150);
+        clock.start();
+        QSignalSpy ticks(&timer, &Timer16::tick);
+        timer.pause();
+        QVERIFY(timer.isPaused());
+        QVERIFY(QAbstractEventDispatcher::instance()->registeredTimers(&timer).isEmpty());
+        // Changing the interval while paused starts a new count but no ticks.
+        timer.setInterval(200);
+        clock.start();
+        QTest::qWait(500);
+        QCOMPARE(ticks.count(), 0);
+        QVERIFY(QAbstractEventDispatcher::instance()->registeredTimers(&timer).isEmpty());
+
+        // Resumed about 100 ms before its next regular tick (at 600 ms), it ticks then, not
+        // a whole interval after the resume.
+        while (clock.elapsed() < 500) {
+        }
+        timer.resume();
+        QVERIFY(!timer.isPaused());
+        QVERIFY(ticks.wait(1000));
+        const qint64 first = clock.elapsed();
+        QVERIFY2(first >= 595 && first < 690, qPrintable(QString::number(first)));
+        // and goes on at its interval.
+        QVERIFY(ticks.wait(1000));
+        QVERIFY2(clock.elapsed() - first >= 190, qPrintable(QString::number(clock.elapsed())));
+        timer.resume();
+        QCOMPARE(ticks.count(), 2);
+    }
+
+    void aPausedTimerThatMayNotTickStaysSilentWhenResumed() {
+        Timer16 timer;
+        timer.setInterval(0);
+        timer.pause();
+        timer.resume();
+        QVERIFY(QAbstractEventDispatcher::instance()->registeredTimers(&timer).isEmpty());
+        timer.setInterval(5);
+        QSignalSpy ticks(&timer, &Timer16::tick);
+        QVERIFY(ticks.wait());
     }
 
     void failsWithoutAnEventLoopToRunIn() {

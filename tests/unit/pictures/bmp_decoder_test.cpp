@@ -287,6 +287,47 @@ TEST(BmpDecoder, pixelOffsetDecidesWherePixelsAndPaletteEnd) {
     }
 }
 
+TEST(BmpDecoder, pixelOffsetInsideTheColourTableKeepsTheWholeTable) {
+    // The pixels start inside the colour table and lie over part of it; the colours they
+    // use stand in the table behind them.
+    const QImage picture = quadrants(6, 4);
+    const struct {
+        const char* name;
+        BmpLayout layout;
+    } cases[] = {
+        {"8 bits, colours behind the pixels",
+         {.bits = 8, .firstIndex = 200, .paletteOverlap = 512}},
+        {"8 bits, colours before the pixels",
+         {.bits = 8, .firstIndex = 120, .paletteOverlap = 512}},
+        {"8 bits RLE8",
+         {.bits = 8,
+          .compression = BmpCompression::Rle8,
+          .firstIndex = 240,
+          .paletteOverlap = 200}},
+        {"4 bits", {.bits = 4, .firstIndex = 10, .paletteOverlap = 44}},
+        {"8 bits core header",
+         {.bits = 8, .coreHeader = true, .firstIndex = 220, .paletteOverlap = 300}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(samePixels(decodeBmp(writeBmp(picture, row.layout)), picture));
+    }
+}
+
+TEST(BmpDecoder, colourTableCutByTheFileEndLeavesTheRestBlack) {
+    // The offset points into the table after entry 0, and the file ends two entries after
+    // the four pixel bytes: entry 2 is read, entry 255 lies past the end and is black.
+    QByteArray file = writeBmp(twoColourQuadrants(2, 1), {.bits = 8, .paletteOverlap = 1020});
+    const qsizetype pixels = 14 + 40 + 4;
+    file.truncate(pixels + 4 + 8);
+    file.replace(pixels + 4, 4, QByteArray("\x00\xFF\x00\x00", 4));
+    file[pixels] = 2;
+    file[pixels + 1] = static_cast<char>(255);
+    const QImage image = decodeBmp(file);
+    EXPECT_EQ(image.pixel(0, 0), green);
+    EXPECT_EQ(image.pixel(1, 0), black);
+}
+
 TEST(BmpDecoder, lastRowMayLackItsPadding) {
     const QImage picture = quadrants(5, 3);
     const QByteArray file = writeBmp(picture, {.bits = 24});
@@ -323,6 +364,8 @@ TEST(BmpDecoder, brokenFilesFail) {
     } cases[] = {
         {"empty", {}},
         {"not a bitmap", patched(0, {'P', 'K'})},
+        {"signature B only", patched(0, {'B', 'X'})},
+        {"signature M only", patched(0, {'X', 'M'})},
         {"file header only", good.first(14)},
         {"header cut short", good.first(30)},
         {"palette cut short", good.first(14 + 40 + 100)},

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <bit>
 #include <stdexcept>
 
@@ -41,8 +42,9 @@ struct Indexed {
     QList<QList<int>> rows;
 };
 
-Indexed indexPicture(const QImage& picture, int paletteSize) {
+Indexed indexPicture(const QImage& picture, int paletteSize, int firstIndex) {
     Indexed result;
+    result.palette.fill(qRgb(0x80, 0x80, 0x80), firstIndex);
     for (int y = 0; y < picture.height(); ++y) {
         QList<int> row;
         for (int x = 0; x < picture.width(); ++x) {
@@ -218,7 +220,8 @@ QByteArray writeDib(const QImage& source, const BmpLayout& layout, bool iconMask
         indexed
             ? (layout.colorsUsed > 0 && !layout.coreHeader ? layout.colorsUsed : 1 << layout.bits)
             : 0;
-    const Indexed pixels = indexed ? indexPicture(picture, paletteSize) : Indexed{};
+    const Indexed pixels =
+        indexed ? indexPicture(picture, paletteSize, layout.firstIndex) : Indexed{};
 
     QByteArray bits;
     const auto compression = layout.compression;
@@ -295,11 +298,17 @@ QByteArray writeBmp(const QImage& picture, const BmpLayout& layout) {
             ? (layout.colorsUsed > 0 && !layout.coreHeader ? layout.colorsUsed : 1 << layout.bits)
             : 0;
     const int paletteBytes = paletteEntries * (layout.coreHeader ? 3 : 4);
+    const int tableEnd = headerSize + masks + paletteBytes;
+    const int pixelOffset = tableEnd - layout.paletteOverlap;
+    const QByteArray pixels = dib.mid(tableEnd);
+    QByteArray body = dib.first(tableEnd);
+    body.resize(std::max<qsizetype>(body.size(), pixelOffset + pixels.size()));
+    body.replace(pixelOffset, pixels.size(), pixels);
     QByteArray out;
     out.append("BM");
-    appendU32(out, static_cast<quint32>(14 + dib.size()));
+    appendU32(out, static_cast<quint32>(14 + body.size()));
     appendU16(out, 0);
     appendU16(out, 0);
-    appendU32(out, static_cast<quint32>(14 + headerSize + masks + paletteBytes));
-    return out + dib;
+    appendU32(out, static_cast<quint32>(14 + pixelOffset));
+    return out + body;
 }

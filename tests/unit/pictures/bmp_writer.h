@@ -18,6 +18,13 @@ struct BmpLayout {
     quint32 redMask = 0;
     quint32 greenMask = 0;
     quint32 blueMask = 0;
+    // Indexed layouts: the palette entry of the picture's first colour; the entries before
+    // it are grey.
+    int firstIndex = 0;
+    // Bytes at the end of the colour table that the pixel offset of a .bmp file points
+    // before: the pixels are written from there on, over the table, which goes on behind
+    // them where it is longer.
+    int paletteOverlap = 0;
 };
 
 // The header, palette and pixels of a device-independent bitmap, as icons and metafiles

@@ -15,8 +15,8 @@ QByteArray writeIco(const QList<IcoImage>& images) {
         appendU8(out, 0);
         appendU16(out, 1);
         appendU16(out, 32);
-        appendU32(out, static_cast<quint32>(image.data.size()));
-        appendU32(out, offset);
+        appendU32(out, image.bytesInRes.value_or(static_cast<quint32>(image.data.size())));
+        appendU32(out, image.offset.value_or(offset));
         offset += static_cast<quint32>(image.data.size());
     }
     for (const IcoImage& image : images) {

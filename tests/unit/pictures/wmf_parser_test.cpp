@@ -51,15 +51,140 @@ TEST(WmfParser, naturalSizeComesFromTheHeaderOrTheWindowExtent) {
         {"placeable, negative corner", WmfWriter().placeable(-100, -50, 100, 50, 192),
          QSize(100, 50)},
         {"placeable, reversed box", WmfWriter().placeable(300, 200, 0, 0, 96), QSize(300, 200)},
-        {"plain, window extent", WmfWriter().setWindowExt(200, 100).plain(), QSize(200, 100)},
-        {"plain, flipped extent", WmfWriter().setWindowExt(200, -100).plain(), QSize(200, 100)},
-        {"plain, first extent", WmfWriter().setWindowExt(20, 10).setWindowExt(40, 30).plain(),
+        {"placeable, larger than any bitmap", WmfWriter().placeable(-32000, 0, 32000, 16000, 96),
+         QSize(16384, 4096)},
+        // Without the placeable header: twips unless the mapping mode says otherwise.
+        {"plain, window extent in twips", WmfWriter().setWindowExt(4800, 1792).plain(),
+         QSize(320, 119)},
+        {"plain, anisotropic", WmfWriter().setMapMode(8).setWindowExt(3000, 1500).plain(),
+         QSize(200, 100)},
+        {"plain, flipped extent", WmfWriter().setWindowExt(3000, -1500).plain(), QSize(200, 100)},
+        {"plain, first extent", WmfWriter().setWindowExt(300, 150).setWindowExt(600, 450).plain(),
          QSize(20, 10)},
+        {"plain, MM_TEXT is pixels", WmfWriter().setMapMode(1).setWindowExt(200, 100).plain(),
+         QSize(200, 100)},
+        {"plain, MM_HIMETRIC", WmfWriter().setMapMode(3).setWindowExt(2540, -1270).plain(),
+         QSize(96, 48)},
+        {"plain, MM_LOENGLISH", WmfWriter().setMapMode(4).setWindowExt(100, 50).plain(),
+         QSize(96, 48)},
+        {"plain, MM_TWIPS", WmfWriter().setMapMode(6).setWindowExt(1440, 720).plain(),
+         QSize(96, 48)},
+        // An ordinary large drawing, larger than any bitmap may be in pixels.
+        {"plain, large vector extent", WmfWriter().setWindowExt(12711, 7299).plain(),
+         QSize(847, 487)},
+        {"plain, larger than the screen", WmfWriter().setWindowExt(30000, 15000).plain(),
+         QSize(1024, 512)},
+        {"plain, MM_TEXT larger than the screen",
+         WmfWriter().setMapMode(1).setWindowExt(4800, 1792).plain(), QSize(1024, 382)},
+        {"plain, one side zero, then a good extent",
+         WmfWriter().setWindowExt(3000, 0).setWindowExt(0, 3000).setWindowExt(1500, 750).plain(),
+         QSize(100, 50)},
+        // No window extent at all: the bounding box of what it draws, in pixels.
+        {"plain, no window extent", WmfWriter().rectangle(10, 20, 110, 70).plain(), QSize(100, 50)},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(parseWmf(row.file).naturalSize, row.size);
     }
+}
+
+TEST(WmfParser, recordsBeforeOrWithoutAWindowGetThePicturesWindow) {
+    // A zero-sided extent is refused, so the next good one is the picture's window, and
+    // the records before it are drawn in it too.
+    const WmfPicture late = parseWmf(WmfWriter()
+                                         .rectangle(0, 0, 10, 10)
+                                         .setWindowExt(3000, 0)
+                                         .setWindowExt(1500, 750)
+                                         .rectangle(0, 0, 10, 10)
+                                         .plain());
+    ASSERT_EQ(late.commands.size(), 2u);
+    for (const WmfCommand& command : late.commands) {
+        EXPECT_EQ(command.window.extent, QSizeF(1500, 750));
+    }
+    // Without any extent the window is the drawing's bounding box.
+    const WmfPicture none =
+        parseWmf(WmfWriter().rectangle(10, 20, 110, 70).ellipse(-10, 30, 20, 40).plain());
+    ASSERT_EQ(none.commands.size(), 2u);
+    EXPECT_EQ(none.naturalSize, QSize(120, 50));
+    EXPECT_EQ(none.commands[0].window.origin, QPointF(-10, 20));
+    EXPECT_EQ(none.commands[1].window.extent, QSizeF(120, 50));
+}
+
+TEST(WmfParser, textIsReadInTheFontsCharacterSet) {
+    const struct {
+        const char* name;
+        int charset;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"ANSI", 0, "\x80\xA5", QString::fromUtf16(u"\u20AC\u00A5")},
+        {"DEFAULT", 1, "\x80", QString::fromUtf16(u"\u20AC")},
+        {"EASTEUROPE", 238, "\xA5", QString::fromUtf16(u"\u0104")},
+        {"RUSSIAN", 204, "\xC0", QString::fromUtf16(u"\u0410")},
+        {"GREEK", 161, "\xC1", QString::fromUtf16(u"\u0391")},
+        {"TURKISH", 162, "\xD0", QString::fromUtf16(u"\u011E")},
+        {"HEBREW", 177, "\xE0", QString::fromUtf16(u"\u05D0")},
+        {"ARABIC", 178, "\xC7", QString::fromUtf16(u"\u0627")},
+        {"BALTIC", 186, "\xC0", QString::fromUtf16(u"\u0104")},
+        {"SHIFTJIS", 128,
+         "\x82\xA0"
+         "A",
+         QString::fromUtf16(u"\u3042A")},
+        {"GB2312", 134, "\xC4\xE3", QString::fromUtf16(u"\u4F60")},
+        {"HANGUL", 129, "\xC7\xD1", QString::fromUtf16(u"\uD55C")},
+        {"CHINESEBIG5", 136, "\xA4\xA4", QString::fromUtf16(u"\u4E2D")},
+        {"SYMBOL", 2, "ab\xB3", QString::fromUtf16(u"\u03B1\u03B2\u2265")},
+        {"a lead byte at the end", 128,
+         "A"
+         "\x82",
+         QString::fromUtf16(u"A\uFFFD")},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const WmfPicture picture =
+            parseWmf(WmfWriter()
+                         .createFont(-12, "Arial", 400, false, false, 0, row.charset)
+                         .selectObject(0)
+                         .textOut(0, 0, row.bytes)
+                         .extTextOut(0, 0, row.bytes)
+                         .placeable(0, 0, 50, 50, 96));
+        const auto texts = commandsOf<WmfText>(picture);
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0].text, row.text);
+        EXPECT_EQ(texts[1].text, row.text);
+    }
+    // The Symbol font's bytes are Symbol's even when the writer left the set at ANSI.
+    const auto symbol = commandsOf<WmfText>(parseWmf(WmfWriter()
+                                                         .createFont(-12, "Symbol")
+                                                         .selectObject(0)
+                                                         .textOut(0, 0, "p")
+                                                         .placeable(0, 0, 50, 50, 96)));
+    ASSERT_EQ(symbol.size(), 1u);
+    EXPECT_EQ(symbol[0].text, QString::fromUtf16(u"\u03C0"));
+}
+
+TEST(WmfParser, characterDistancesFollowTheCharacters) {
+    // Distances are stored per byte: a double-byte character moves by the sum of its two.
+    const auto japanese =
+        commandsOf<WmfText>(parseWmf(WmfWriter()
+                                         .createFont(-12, "Arial", 400, false, false, 0, 128)
+                                         .selectObject(0)
+                                         .extTextOut(0, 0,
+                                                     "\x82\xA0"
+                                                     "A",
+                                                     0, {}, {10, 5, 7})
+                                         .placeable(0, 0, 50, 50, 96)));
+    ASSERT_EQ(japanese.size(), 1u);
+    EXPECT_EQ(japanese[0].advances, (std::vector<int>{15, 7}));
+    EXPECT_TRUE(japanese[0].verticalAdvances.empty());
+    // With ETO_PDY each character has a horizontal and a vertical distance.
+    const auto pairs =
+        commandsOf<WmfText>(parseWmf(WmfWriter()
+                                         .extTextOut(0, 0, "AB", 0x2000, {}, {10, 3, 12, -4})
+                                         .placeable(0, 0, 50, 50, 96)));
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].advances, (std::vector<int>{10, 12}));
+    EXPECT_EQ(pairs[0].verticalAdvances, (std::vector<int>{3, -4}));
 }
 
 TEST(WmfParser, commandsCarryTheirWindow) {
@@ -283,15 +408,6 @@ QByteArray withRecord(quint32 words, quint16 function, const QByteArray& params)
 
 TEST(WmfParser, brokenFilesFail) {
     const QByteArray good = WmfWriter().setWindowExt(10, 10).rectangle(0, 0, 5, 5).plain();
-    QByteArray pointCountLies =
-        WmfWriter().setWindowExt(10, 10).polygon({{0, 0}, {5, 0}, {5, 5}}).plain();
-    pointCountLies[18 + 10 + 6] = 40;
-    QByteArray polygonsLie =
-        WmfWriter().setWindowExt(10, 10).polyPolygon({{{0, 0}, {5, 0}, {5, 5}}}).plain();
-    polygonsLie[18 + 10 + 8] = 9;
-    QByteArray textLies = WmfWriter().setWindowExt(10, 10).textOut(0, 0, "abc").plain();
-    textLies[18 + 10 + 6] = 100;
-    const QByteArray brokenDib = QByteArray(40, '\x01');
     const struct {
         const char* name;
         QByteArray file;
@@ -305,28 +421,71 @@ TEST(WmfParser, brokenFilesFail) {
         {"record past the file", withRecord(100, 0x041B, QByteArray(8, '\0'))},
         {"record of 2^32 - 1 words", withRecord(0xFFFFFFFF, 0x041B, QByteArray(8, '\0'))},
         {"record header cut short", good.chopped(2)},
-        {"rectangle without coordinates", withRecord(3, 0x041B, {})},
-        {"point count beyond the record", pointCountLies},
-        {"polygon counts beyond the record", polygonsLie},
-        {"text length beyond the record", textLies},
-        {"negative text length",
-         WmfWriter().setWindowExt(10, 10).record(0x0521, {-2, 0, 0}).plain()},
-        {"plain file without a window extent", WmfWriter().rectangle(0, 0, 5, 5).plain()},
-        {"plain file with a zero extent only", WmfWriter().setWindowExt(0, 10).plain()},
-        {"window extent beyond 16384", WmfWriter().setWindowExt(20000, 10).plain()},
+        {"no window and nothing drawn", WmfWriter().setWindowExt(0, 10).plain()},
+        {"only a damaged record", withRecord(3, 0x041B, {})},
         {"no units per inch", WmfWriter().placeable(0, 0, 10, 10, 0)},
         {"empty bounding box", WmfWriter().placeable(0, 0, 0, 10, 96)},
-        {"bounding box beyond 16384 pixels", WmfWriter().placeable(-32000, 0, 32000, 10, 96)},
         {"placeable header cut short", WmfWriter().placeable(0, 0, 10, 10, 96).first(16)},
-        {"bitmap record with a broken bitmap",
-         WmfWriter()
-             .stretchDib(QRect(0, 0, 5, 5), QRect(0, 0, 1, 1), brokenDib)
-             .placeable(0, 0, 10, 10, 96)},
-        {"pattern brush with a broken bitmap",
-         WmfWriter().createPatternBrush(brokenDib).placeable(0, 0, 10, 10, 96)},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_THROW(parseWmf(row.file), PictureLoadError);
+    }
+}
+
+TEST(WmfParser, damagedRecordsAreSkippedAndTheRestIsRead) {
+    // A bitmap whose header promises 256 colours but whose record ends after two.
+    QByteArray shortTable;
+    appendU32(shortTable, 40);
+    appendI32(shortTable, 2);
+    appendI32(shortTable, 2);
+    appendU16(shortTable, 1);
+    appendU16(shortTable, 8);
+    appendU32(shortTable, 0);
+    appendU32(shortTable, 0);
+    appendU32(shortTable, 0);
+    appendU32(shortTable, 0);
+    appendU32(shortTable, 256);
+    appendU32(shortTable, 0);
+    appendU32(shortTable, 0x00FF0000);
+    appendU32(shortTable, 0x0000FF00);
+    const QByteArray brokenDib = QByteArray(40, '\x01');
+    const struct {
+        const char* name;
+        WmfWriter damaged;
+    } cases[] = {
+        {"point count beyond the record", WmfWriter().record(0x0324, {40, 0, 0, 5, 0, 5, 5})},
+        {"polygon counts beyond the record", WmfWriter().record(0x0538, {9, 3, 0, 0, 5, 0})},
+        {"text length beyond the record", WmfWriter().record(0x0521, {100, 0x4241, 0, 0})},
+        {"negative text length", WmfWriter().record(0x0521, {-2, 0, 0})},
+        {"rectangle without coordinates", WmfWriter().record(0x041B, {})},
+        {"font record cut short", WmfWriter().record(0x02FB, {-12})},
+        {"bitmap with a colour table shorter than its header says",
+         WmfWriter().stretchDib(QRect(0, 0, 5, 5), QRect(0, 0, 2, 2), shortTable)},
+        {"bitmap record with a broken bitmap",
+         WmfWriter().stretchDib(QRect(0, 0, 5, 5), QRect(0, 0, 1, 1), brokenDib)},
+        {"pattern brush with a broken bitmap", WmfWriter().createPatternBrush(brokenDib)},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        // Object 0 is a red brush, selected; a damaged object record still takes slot 1,
+        // so the blue brush after it gets the next one.
+        const QByteArray damaged = row.damaged.records();
+        const int function =
+            static_cast<unsigned char>(damaged[4]) | static_cast<unsigned char>(damaged[5]) << 8;
+        const bool createsObject = function == 0x02FB || function == 0x0142;
+        WmfWriter first;
+        first.createBrush(0, red).selectObject(0).rectangle(0, 0, 10, 10);
+        WmfWriter rest;
+        rest.createBrush(0, blue).selectObject(createsObject ? 2 : 1).rectangle(20, 20, 30, 30);
+        QByteArray records = first.records() + damaged + rest.records();
+        appendU32(records, 3);
+        appendU16(records, 0);
+        const WmfPicture picture = parseWmf(wmfHeader(records) + records);
+        const auto shapes = commandsOf<WmfShape>(picture);
+        ASSERT_EQ(shapes.size(), 2u);
+        EXPECT_EQ(shapes[1].path.boundingRect(), QRectF(20, 20, 10, 10));
+        ASSERT_TRUE(shapes[1].brush);
+        EXPECT_EQ(shapes[1].brush->colour, blue);
     }
 }

@@ -8,6 +8,18 @@ QList<int> colourWords(QRgb colour) {
     return {qRed(colour) | qGreen(colour) << 8, qBlue(colour)};
 }
 
+QList<int> colourWords(ColourRef colour) {
+    return {static_cast<int>(colour.value & 0xFFFF), static_cast<int>(colour.value >> 16)};
+}
+
+QList<int> entryWords(const QList<QRgb>& entries) {
+    QList<int> words;
+    for (QRgb entry : entries) {
+        words << (qRed(entry) | qGreen(entry) << 8) << qBlue(entry);
+    }
+    return words;
+}
+
 QList<int> ropWords(quint32 rop) {
     return {static_cast<int>(rop & 0xFFFF), static_cast<int>(rop >> 16)};
 }
@@ -56,13 +68,21 @@ WmfWriter& WmfWriter::createBrush(int style, QRgb colour, int hatch) {
     return record(0x02FC, QList<int>{style} + colourWords(colour) + QList<int>{hatch});
 }
 
+WmfWriter& WmfWriter::createPen(int style, int width, ColourRef colour) {
+    return record(0x02FA, QList<int>{style, width, 0} + colourWords(colour));
+}
+
+WmfWriter& WmfWriter::createBrush(int style, ColourRef colour, int hatch) {
+    return record(0x02FC, QList<int>{style} + colourWords(colour) + QList<int>{hatch});
+}
+
 WmfWriter& WmfWriter::createFont(int height, const QByteArray& face, int weight, bool italic,
-                                 bool underline, int escapement) {
-    QByteArray params = wordBytes({height, 0, escapement, escapement, weight});
+                                 bool underline, int escapement, int charset, int width) {
+    QByteArray params = wordBytes({height, width, escapement, escapement, weight});
     appendU8(params, italic ? 1 : 0);
     appendU8(params, underline ? 1 : 0);
     appendU8(params, 0); // strike-out
-    appendU8(params, 0); // ANSI character set
+    appendU8(params, static_cast<quint8>(charset));
     appendU8(params, 0);
     appendU8(params, 0);
     appendU8(params, 0);
@@ -72,13 +92,71 @@ WmfWriter& WmfWriter::createFont(int height, const QByteArray& face, int weight,
     return recordBytes(0x02FB, params);
 }
 
-WmfWriter& WmfWriter::createPatternBrush(const QByteArray& dib) {
-    return recordBytes(0x0142, wordBytes({5, 0}) + dib);
+WmfWriter& WmfWriter::createPatternBrush(const QByteArray& dib, int usage) {
+    return recordBytes(0x0142, wordBytes({5, usage}) + dib);
 }
 
 WmfWriter& WmfWriter::createPalette() {
     return record(0x00F7, {0x300, 1, 0, 0});
 }
+WmfWriter& WmfWriter::createPalette(const QList<QRgb>& entries) {
+    return record(0x00F7,
+                  QList<int>{0x300, static_cast<int>(entries.size())} + entryWords(entries));
+}
+WmfWriter& WmfWriter::selectPalette(int index) {
+    return record(0x0234, {index});
+}
+WmfWriter& WmfWriter::realizePalette() {
+    return record(0x0035, {});
+}
+WmfWriter& WmfWriter::animatePalette(int start, const QList<QRgb>& entries) {
+    return record(0x0436,
+                  QList<int>{start, static_cast<int>(entries.size())} + entryWords(entries));
+}
+WmfWriter& WmfWriter::setPaletteEntries(int start, const QList<QRgb>& entries) {
+    return record(0x0037,
+                  QList<int>{start, static_cast<int>(entries.size())} + entryWords(entries));
+}
+WmfWriter& WmfWriter::resizePalette(int entries) {
+    return record(0x0139, {entries});
+}
+
+WmfWriter& WmfWriter::createRegion(const QList<QRect>& rects) {
+    QRect bounds;
+    for (const QRect& rect : rects) {
+        bounds |= rect;
+    }
+    QList<int> scans;
+    for (const QRect& rect : rects) {
+        const int right = rect.left() + rect.width();
+        const int bottom = rect.top() + rect.height();
+        scans << 2 << rect.top() << bottom << rect.left() << right << 2;
+    }
+    const int size = static_cast<int>(22 + scans.size() * 2);
+    QList<int> words{0, 6, 0, 0, size, static_cast<int>(rects.size()), 1};
+    words << bounds.left() << bounds.top() << bounds.left() + bounds.width()
+          << bounds.top() + bounds.height();
+    return record(0x06FF, words + scans);
+}
+WmfWriter& WmfWriter::selectClipRegion(int index) {
+    return record(0x012C, {index});
+}
+WmfWriter& WmfWriter::intersectClipRect(int left, int top, int right, int bottom) {
+    return record(0x0416, {bottom, right, top, left});
+}
+WmfWriter& WmfWriter::excludeClipRect(int left, int top, int right, int bottom) {
+    return record(0x0415, {bottom, right, top, left});
+}
+WmfWriter& WmfWriter::offsetClipRgn(int x, int y) {
+    return record(0x0220, {y, x});
+}
+WmfWriter& WmfWriter::setMapMode(int mode) {
+    return record(0x0103, {mode});
+}
+WmfWriter& WmfWriter::setRop2(int mode) {
+    return record(0x0104, {mode});
+}
+
 WmfWriter& WmfWriter::selectObject(int index) {
     return record(0x012D, {index});
 }
@@ -86,6 +164,9 @@ WmfWriter& WmfWriter::deleteObject(int index) {
     return record(0x01F0, {index});
 }
 WmfWriter& WmfWriter::setTextColor(QRgb colour) {
+    return record(0x0209, colourWords(colour));
+}
+WmfWriter& WmfWriter::setTextColor(ColourRef colour) {
     return record(0x0209, colourWords(colour));
 }
 WmfWriter& WmfWriter::setBkColor(QRgb colour) {
@@ -182,16 +263,12 @@ WmfWriter& WmfWriter::restoreDc(int level) {
 }
 
 WmfWriter& WmfWriter::stretchDib(QRect destination, QRect source, const QByteArray& dib,
-                                 quint32 rop) {
-    const QList<int> words = ropWords(rop) + QList<int>{0,
-                                                        source.height(),
-                                                        source.width(),
-                                                        source.y(),
-                                                        source.x(),
-                                                        destination.height(),
-                                                        destination.width(),
-                                                        destination.y(),
-                                                        destination.x()};
+                                 quint32 rop, int usage) {
+    const QList<int> words =
+        ropWords(rop) +
+        QList<int>{usage,          source.height(),      source.width(),      source.y(),
+                   source.x(),     destination.height(), destination.width(), destination.y(),
+                   destination.x()};
     return recordBytes(0x0F43, wordBytes(words) + dib);
 }
 

@@ -9,6 +9,16 @@
 #include <QRect>
 #include <QRgb>
 
+// A COLORREF as stored, for the palette forms: 0x01000000 | index names a palette entry,
+// 0x02bbggrr is palette-relative RGB.
+struct ColourRef {
+    quint32 value;
+};
+
+inline ColourRef paletteIndex(int index) {
+    return {0x01000000u | static_cast<quint32>(index)};
+}
+
 class WmfWriter {
 public:
     // A record with the given parameter words, as stored.
@@ -20,13 +30,32 @@ public:
     WmfWriter& setWindowExt(int width, int height);
     WmfWriter& createPen(int style, int width, QRgb colour);
     WmfWriter& createBrush(int style, QRgb colour, int hatch = 0);
+    WmfWriter& createPen(int style, int width, ColourRef colour);
+    WmfWriter& createBrush(int style, ColourRef colour, int hatch = 0);
     WmfWriter& createFont(int height, const QByteArray& face, int weight = 400, bool italic = false,
-                          bool underline = false, int escapement = 0);
-    WmfWriter& createPatternBrush(const QByteArray& dib);
+                          bool underline = false, int escapement = 0, int charset = 0,
+                          int width = 0);
+    // usage: DIB_RGB_COLORS 0, DIB_PAL_COLORS 1 (a colour table of palette indices).
+    WmfWriter& createPatternBrush(const QByteArray& dib, int usage = 0);
     WmfWriter& createPalette();
+    WmfWriter& createPalette(const QList<QRgb>& entries);
+    WmfWriter& selectPalette(int index);
+    WmfWriter& realizePalette();
+    WmfWriter& animatePalette(int start, const QList<QRgb>& entries);
+    WmfWriter& setPaletteEntries(int start, const QList<QRgb>& entries);
+    WmfWriter& resizePalette(int entries);
+    // A region of the given rectangles, one scan each.
+    WmfWriter& createRegion(const QList<QRect>& rects);
+    WmfWriter& selectClipRegion(int index);
+    WmfWriter& intersectClipRect(int left, int top, int right, int bottom);
+    WmfWriter& excludeClipRect(int left, int top, int right, int bottom);
+    WmfWriter& offsetClipRgn(int x, int y);
+    WmfWriter& setMapMode(int mode);
+    WmfWriter& setRop2(int mode);
     WmfWriter& selectObject(int index);
     WmfWriter& deleteObject(int index);
     WmfWriter& setTextColor(QRgb colour);
+    WmfWriter& setTextColor(ColourRef colour);
     WmfWriter& setBkColor(QRgb colour);
     WmfWriter& setBkMode(int mode);
     WmfWriter& setTextAlign(int align);
@@ -49,7 +78,7 @@ public:
     WmfWriter& saveDc();
     WmfWriter& restoreDc(int level);
     WmfWriter& stretchDib(QRect destination, QRect source, const QByteArray& dib,
-                          quint32 rop = 0x00CC0020);
+                          quint32 rop = 0x00CC0020, int usage = 0);
     WmfWriter& dibStretchBlt(QRect destination, QRect source, const QByteArray& dib,
                              quint32 rop = 0x00CC0020);
     WmfWriter& dibBitBlt(QPoint destination, QRect source, const QByteArray& dib,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -16,8 +17,8 @@ using Entries = std::vector<std::string>;
 
 class DataFilesTest : public StoreTest {
 protected:
-    void SetUp() override { forgetFailedLoads(); }
-    void TearDown() override { forgetFailedLoads(); }
+    void SetUp() override { forgetUnloadedFiles(); }
+    void TearDown() override { forgetUnloadedFiles(); }
 
     std::string listPath = temp.path("VCal02.DAT");
     std::string notesPath = temp.path("VCal01.DAT");
@@ -103,17 +104,86 @@ TEST_F(DataFilesTest, LoadsNotesWithCrLfLineEnds) {
     }
 }
 
+// The limit is written out here, not taken from the program, so that a wrong limit fails.
 TEST_F(DataFilesTest, LoadsNotesUpToTheLimit) {
-    writeBytes(notesPath, std::string(kNotesLimit, 'x'));
-    EXPECT_EQ(loadNotes(notesPath), std::string(kNotesLimit, 'x'));
+    writeBytes(notesPath, std::string(32758, 'x'));
+    EXPECT_EQ(loadNotes(notesPath), std::string(32758, 'x'));
 
-    writeBytes(notesPath, std::string(kNotesLimit + 1, 'x'));
+    writeBytes(notesPath, std::string(32759, 'x'));
     try {
         loadNotes(notesPath);
         FAIL() << "no error";
     } catch (const TextTooLongError& error) {
         EXPECT_STREQ(error.what(), "Text greater than 32K");
     }
+}
+
+// The limit holds for the text as it will be stored, with CR LF line ends, so that whatever
+// loads can be saved and loaded again.
+TEST_F(DataFilesTest, CountsTheNotesLimitWithTheStoredLineEnds) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    };
+    const std::string lf = std::string(15, 'x') + "\n";
+    const std::string cr = std::string(15, 'x') + "\r";
+    std::string lfAtLimit; // 1000 LF lines: 16000 bytes, stored as 17000
+    std::string crAtLimit;
+    for (int i = 0; i < 1000; ++i) {
+        lfAtLimit += lf;
+        crAtLimit += cr;
+    }
+    lfAtLimit += std::string(32758 - 17000, 'y');
+    crAtLimit += std::string(32758 - 17000, 'y');
+    const Case cases[] = {
+        {"LF, stored as 32758", lfAtLimit, true},
+        {"LF, stored as 32759", lfAtLimit + "y", false},
+        {"CR, stored as 32758", crAtLimit, true},
+        {"CR, stored as 32759", crAtLimit + "y", false},
+        {"CR LF, 32758 as stored", std::string(32756, 'z') + "\r\n", true},
+        {"text before a NUL counts, not the file", lfAtLimit + std::string(1, '\0') + "rest", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetUnloadedFiles();
+        writeBytes(notesPath, c.bytes);
+        if (!c.loads) {
+            EXPECT_THROW(loadNotes(notesPath), TextTooLongError);
+            EXPECT_TRUE(isUnloadedFile(notesPath)) << "a refused file is kept at its next save";
+            continue;
+        }
+        const std::string text = loadNotes(notesPath);
+        EXPECT_LE(text.size(), 32758u);
+        saveNotes(text, notesPath);
+        EXPECT_EQ(readBytes(notesPath).size(), text.size());
+        EXPECT_EQ(loadNotes(notesPath), text);
+    }
+}
+
+// A notes file with LF line ends that loaded before would have been saved 1023 bytes longer
+// and refused at the next start: it is refused at once, and kept when the notes are saved.
+TEST_F(DataFilesTest, RefusesNotesThatWouldGrowPastTheLimitWhenStored) {
+    const std::string fixture = readBytes(VANTRY_STORE_TEST_DATA "/notes_lf_32758.DAT");
+    ASSERT_EQ(fixture.size(), 32758u);
+    ASSERT_EQ(std::count(fixture.begin(), fixture.end(), '\n'), 1023);
+    writeBytes(notesPath, fixture);
+    try {
+        loadNotes(notesPath);
+        FAIL() << "no error";
+    } catch (const TextTooLongError& error) {
+        EXPECT_STREQ(error.what(), "Text greater than 32K");
+    }
+    saveNotes("", notesPath);
+    EXPECT_EQ(readBytes(notesPath + ".bak"), fixture);
+
+    // Cut to what fits once stored, it loads, saves and loads again unchanged.
+    const std::string fits = fixture.substr(0, 32758 - 1023);
+    writeBytes(notesPath, fits);
+    const std::string text = loadNotes(notesPath);
+    EXPECT_EQ(text.size(), 32758u - 1023u + std::count(fits.begin(), fits.end(), '\n'));
+    saveNotes(text, notesPath);
+    EXPECT_EQ(loadNotes(notesPath), text);
 }
 
 TEST_F(DataFilesTest, SavesNotesExactly) {
@@ -165,6 +235,31 @@ TEST_F(DataFilesTest, ReportsErrorsWithTheFullPath) {
         }
     }
     EXPECT_EQ(directoryEntries(temp.dir()), std::vector<std::string>{"dir.DAT"});
+}
+
+// The read itself tells whether the list file is there, so a file removed meanwhile is no
+// error; a file that is there but cannot be read still is.
+TEST_F(DataFilesTest, LoadsTheListOnlyWhenAPlainFileIsThere) {
+    EXPECT_EQ(loadListIfPresent(listPath), std::nullopt);
+    ASSERT_EQ(::mkdir(listPath.c_str(), 0755), 0);
+    EXPECT_EQ(loadListIfPresent(listPath), std::nullopt);
+    ASSERT_EQ(::rmdir(listPath.c_str()), 0);
+    ASSERT_EQ(::symlink("nothing", listPath.c_str()), 0);
+    EXPECT_EQ(loadListIfPresent(listPath), std::nullopt);
+    ASSERT_EQ(::unlink(listPath.c_str()), 0);
+    EXPECT_FALSE(isUnloadedFile(listPath));
+
+    writeBytes(listPath, "a\r\nb\r\n");
+    EXPECT_EQ(loadListIfPresent(listPath), (Entries{"a", "b"}));
+    ASSERT_EQ(::unlink(listPath.c_str()), 0);
+    ASSERT_EQ(::symlink("/proc/self/mem", listPath.c_str()), 0);
+    try {
+        loadListIfPresent(listPath);
+        ADD_FAILURE() << "no error";
+    } catch (const FileOpenError& error) {
+        EXPECT_EQ(error.what(), "Cannot open file " + listPath);
+    }
+    EXPECT_TRUE(isUnloadedFile(listPath));
 }
 
 TEST_F(DataFilesTest, TellsWhetherAPlainFileExists) {

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -249,6 +250,35 @@ TEST_F(ProfileTest, ReportsAFailedWriteWithTheFullPath) {
     }
     EXPECT_THROW(WriteDateMessage(nowhere, "0101", "x"), ProfileWriteError);
     EXPECT_THROW(ClearDateMessage(nowhere, "0101"), std::runtime_error);
+}
+
+} // namespace
+
+namespace {
+
+// Reads share one buffer: each sees only the file as it now is, whether it shrank, grew past
+// the buffer or was replaced by a very large one, and a missing file still gives the default.
+TEST_F(ProfileTest, EachReadSeesOnlyTheFileAsItNowIs) {
+    const std::string large = "[DATES]\r\n" + std::string(300 * 1024, ';') + "\r\n1231=far\r\n";
+    const struct {
+        std::string content;
+        std::string expected;
+    } steps[] = {
+        {"[DATES]\r\n1231=first, a long value to fill the buffer\r\n",
+         "first, a long value to fill the buffer"},
+        {"[DATES]\r\n1231=x", "x"},
+        {"[DATES]\r\n1231", "(none)"},
+        {large, "far"},
+        {"[DATES]\r\n1231=after the large file\r\n", "after the large file"},
+        {"", "(none)"},
+    };
+    for (const auto& step : steps) {
+        writeBytes(iniPath, step.content);
+        EXPECT_EQ(ini.readString("DATES", "1231", "(none)"), step.expected)
+            << step.content.substr(0, 40);
+    }
+    ASSERT_EQ(::unlink(iniPath.c_str()), 0);
+    EXPECT_EQ(ini.readString("DATES", "1231", "(none)"), "(none)");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Faults that every save must survive: the old file stays whole and no temporary file is left.
 // Each fault here holds for root as well.
 #include "store/data_files.h"
+#include "store/file_size_signal.h"
 #include "store/profile.h"
 #include "store/store_errors.h"
 #include "store_test_support.h"
@@ -56,8 +57,8 @@ std::string saveError(const Saver& saver, const std::string& path, const std::st
 
 class SaveFaultsTest : public StoreTest {
 protected:
-    void SetUp() override { forgetFailedLoads(); }
-    void TearDown() override { forgetFailedLoads(); }
+    void SetUp() override { forgetUnloadedFiles(); }
+    void TearDown() override { forgetUnloadedFiles(); }
 
     // Runs check in a fresh subdirectory for each saver, with the old file in place.
     void forEachSaver(
@@ -111,25 +112,65 @@ TEST_F(SaveFaultsTest, RefusesADirectoryThatCannotBeWritten) {
     });
 }
 
+// With SIGXFSZ ignored as the program does, a write past the file-size limit fails with EFBIG
+// and the save reports it, instead of the signal ending the process in the middle.
 TEST_F(SaveFaultsTest, FailsWholeWhenTheFileSizeLimitIsHit) {
     forEachSaver([](const Saver& saver, const std::string& dir, const std::string& path,
                     const std::string& old) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
+        const int status = inChild([&] {
+            ignoreFileSizeSignal();
             const rlimit limit{100, 100};
             ::setrlimit(RLIMIT_FSIZE, &limit);
             const std::string message = saveError(saver, path, std::string(1000, 'n'));
-            ::_exit(message.empty() ? 1 : message == saver.errorPrefix + path ? 0 : 2);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error raised, 2: wrong message";
+            return message.empty() ? 1 : message == saver.errorPrefix + path ? 0 : 2;
+        });
+        EXPECT_EQ(status, 0) << "1: no error raised, 2: wrong message, " << 128 + SIGXFSZ
+                             << ": ended by SIGXFSZ";
         EXPECT_EQ(readBytes(path), old);
         EXPECT_EQ(directoryEntries(dir), std::vector<std::string>{saver.fileName});
     });
+}
+
+// A folder that may be written but not listed (mode 0333 for everyone but its owner) cannot be
+// locked; every save still goes through, unlocked.
+TEST_F(SaveFaultsTest, SavesInAFolderThatCannotBeListed) {
+    ASSERT_EQ(::chmod(temp.dir().c_str(), 0755), 0);
+    forEachSaver([](const Saver& saver, const std::string& dir, const std::string& path,
+                    const std::string&) {
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(dir.c_str(), 0733), 0);
+        const int status =
+            inChild([&] { return saveError(saver, path, "new").empty() ? 0 : 1; }, true);
+        ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(readBytes(path), saver.bytesFor("new"));
+        EXPECT_EQ(directoryEntries(dir), std::vector<std::string>{saver.fileName});
+    });
+}
+
+// The backup of a file that failed to load cannot be copied under the limit either: the old
+// file is moved aside, and when the new file then fails too it is put back, whole.
+TEST_F(SaveFaultsTest, PutsBackAFileThatFailedToLoadWhenTheFileSizeLimitIsHit) {
+    const std::string path = temp.path("VCal01.DAT");
+    const std::string tooLong(32759, 'x');
+    writeBytes(path, tooLong);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const int status = inChild([&] {
+        ignoreFileSizeSignal();
+        try {
+            loadNotes(path);
+            return 3;
+        } catch (const TextTooLongError&) {
+        }
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string message = saveError(savers()[2], path, std::string(2000, 'n'));
+        return message == "Cannot create file " + path ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0) << "2: wrong message, 3: the load succeeded";
+    EXPECT_EQ(readBytes(path), tooLong);
+    EXPECT_EQ(fileMode(path), 0640u);
+    EXPECT_EQ(directoryEntries(temp.dir()), std::vector<std::string>{"VCal01.DAT"});
 }
 
 TEST_F(SaveFaultsTest, KeepsASymbolicLinkAndReplacesItsTarget) {
@@ -224,7 +265,7 @@ TEST_F(SaveFaultsTest, LeavesTheOldOrTheNewFileWholeWhenKilled) {
 // A data file that could not be loaded is kept as path.bak before its next save replaces it.
 TEST_F(SaveFaultsTest, KeepsANotesFileThatFailedToLoad) {
     const std::string path = temp.path("VCal01.DAT");
-    const std::string tooLong(kNotesLimit + 1, 'x');
+    const std::string tooLong(32759, 'x');
     writeBytes(path, tooLong);
     EXPECT_THROW(loadNotes(path), TextTooLongError);
 
@@ -239,7 +280,7 @@ TEST_F(SaveFaultsTest, KeepsANotesFileThatFailedToLoad) {
 
 TEST_F(SaveFaultsTest, KeepsNoBackupOnceALoadSucceeded) {
     const std::string path = temp.path("VCal01.DAT");
-    writeBytes(path, std::string(kNotesLimit + 1, 'x'));
+    writeBytes(path, std::string(32759, 'x'));
     EXPECT_THROW(loadNotes(path), TextTooLongError);
     writeBytes(path, "fixed");
     EXPECT_EQ(loadNotes(path), "fixed");
@@ -249,38 +290,9 @@ TEST_F(SaveFaultsTest, KeepsNoBackupOnceALoadSucceeded) {
     ASSERT_EQ(::mkdir(other.c_str(), 0755), 0);
     EXPECT_THROW(loadList(other), FileOpenError);
     ASSERT_EQ(::rmdir(other.c_str()), 0);
-    forgetFailedLoads();
+    forgetUnloadedFiles();
     saveList({"a"}, other);
     EXPECT_EQ(directoryEntries(temp.dir()), (std::vector<std::string>{"VCal01.DAT", "VCal02.DAT"}));
-}
-
-// An unreadable file cannot be copied aside, so it is not replaced at all.
-TEST_F(SaveFaultsTest, RefusesToReplaceAnUnreadableFileThatFailedToLoad) {
-    const std::string path = temp.path("VCal02.DAT");
-    writeBytes(path, "C:\\OLD.BMP\r\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0222), 0);
-    ASSERT_EQ(::chmod(temp.dir().c_str(), 0777), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::geteuid() == 0 && ::setuid(65534) != 0) {
-            ::_exit(3);
-        }
-        try {
-            loadList(path);
-            ::_exit(4);
-        } catch (const FileOpenError&) {
-        }
-        const std::string message = saveError(savers()[1], path, "new");
-        ::_exit(message == "Cannot create file " + path ? 0 : 2);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
-    EXPECT_EQ(readBytes(path), "C:\\OLD.BMP\r\n");
-    EXPECT_EQ(directoryEntries(temp.dir()), std::vector<std::string>{"VCal02.DAT"});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,14 @@ void writeBytes(const std::string& path, std::string_view bytes);
 std::vector<std::string> directoryEntries(const std::string& dir);
 unsigned fileMode(const std::string& path);
 bool isSymlink(const std::string& path);
+
+// Runs body in a forked child, as user and group 65534 when asNobody (the test runs as root, for
+// whom permission bits stop nothing); its result is the child's exit status, or 128 + the
+// signal that ended it.
+int inChild(const std::function<int()>& body, bool asNobody = false);
+
+// The largest resident size of this process so far, in bytes.
+long maxResidentBytes();
 
 class StoreTest : public ::testing::Test {
 protected:

@@ -1,0 +1,147 @@
+#include "app/program_ending.h"
+
+#include "app/Calwin.h"
+#include "calendar/unsaved_messages.h"
+#include "platform/message_dialogs.h"
+#include "store/date_messages.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <functional>
+#include <thread>
+
+namespace {
+
+constexpr int kNotEverythingSaved = 1;
+
+// "0315" as "15 March".
+QString describeDay(const std::string& key) {
+    static const QStringList months = {
+        QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
+        QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
+        QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
+        QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
+    const QString text = QString::fromStdString(key);
+    const int month = text.left(2).toInt();
+    const int day = text.mid(2).toInt();
+    if (text.size() != 4 || month < 1 || month > 12) {
+        return text;
+    }
+    return QStringLiteral("%1 %2").arg(day).arg(months.at(month - 1));
+}
+
+void attempt(QList<UnsavedItem>& unsaved, const QString& what, const std::function<void()>& save) {
+    try {
+        save();
+    } catch (const std::exception& error) {
+        unsaved.append({what, QString::fromUtf8(error.what())});
+    } catch (...) {
+        unsaved.append({what, QStringLiteral("Unknown error")});
+    }
+}
+
+} // namespace
+
+QList<UnsavedItem> saveWhatCan(TForm1& window) {
+    QList<UnsavedItem> unsaved;
+    attempt(unsaved, QStringLiteral("the notes"), [&window] { window.saveNotesFile(); });
+    attempt(unsaved, QStringLiteral("the picture list"),
+            [&window] { window.savePictureListFile(); });
+    if (IniFile) {
+        // A copy: a successful write forgets its entry.
+        const auto messages = unsavedMessages();
+        for (const auto& [key, text] : messages) {
+            attempt(unsaved, QStringLiteral("the message for %1").arg(describeDay(key)),
+                    [&key = key, &text = text] {
+                        WriteDateMessage(*IniFile, key, text);
+                        forgetUnsavedMessage(key);
+                    });
+        }
+    }
+    return unsaved;
+}
+
+void saveUnsavedMessages() {
+    if (!IniFile) {
+        return;
+    }
+    std::exception_ptr first;
+    const auto messages = unsavedMessages();
+    for (const auto& [key, text] : messages) {
+        try {
+            WriteDateMessage(*IniFile, key, text);
+            forgetUnsavedMessage(key);
+        } catch (...) {
+            if (!first) {
+                first = std::current_exception();
+            }
+        }
+    }
+    if (first) {
+        std::rethrow_exception(first);
+    }
+}
+
+void reportUnsaved(const QList<UnsavedItem>& unsaved) {
+    for (const UnsavedItem& item : unsaved) {
+        const QByteArray line = QStringLiteral("Vantry Calendar: %1 could not be saved: %2.\n")
+                                    .arg(item.what, item.error)
+                                    .toLocal8Bit();
+        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+    }
+    std::fflush(stderr);
+}
+
+QString endAnywayQuestion(const QList<UnsavedItem>& unsaved) {
+    QString text = QStringLiteral("These could not be saved:\n");
+    for (const UnsavedItem& item : unsaved) {
+        text += QStringLiteral("\n- %1 (%2)").arg(item.what, item.error);
+    }
+    text += QStringLiteral("\n\nEnd the program anyway? What is listed above will be lost.");
+    return text;
+}
+
+int saveForEnding() {
+    if (Form1 == nullptr) {
+        return 0;
+    }
+    const QList<UnsavedItem> unsaved = saveWhatCan(*Form1);
+    reportUnsaved(unsaved);
+    return unsaved.isEmpty() ? 0 : kNotEverythingSaved;
+}
+
+std::optional<int> endAfterFailedClose(TForm1& window) {
+    const QList<UnsavedItem> unsaved = saveWhatCan(window);
+    if (unsaved.isEmpty()) {
+        return 0;
+    }
+    if (!askYesNo(QGuiApplication::applicationDisplayName(), endAnywayQuestion(unsaved))) {
+        return std::nullopt;
+    }
+    reportUnsaved(unsaved);
+    return kNotEverythingSaved;
+}
+
+void saveAtExitFromOutside() {
+    static const std::thread::id mainThread = std::this_thread::get_id();
+    std::atexit([] {
+        // The windows belong to the main thread; an exit from another thread saves nothing.
+        if (Form1 == nullptr || std::this_thread::get_id() != mainThread) {
+            return;
+        }
+        try {
+            saveForEnding();
+        } catch (...) {
+            // No exception may leave an exit handler.
+        }
+    });
+}
+
+void endProcess(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+}

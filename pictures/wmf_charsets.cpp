@@ -1,0 +1,143 @@
+#include "pictures/wmf_charsets.h"
+
+#include "pictures/wmf_symbol_table.h"
+
+#include <QStringDecoder>
+
+#include <array>
+#include <map>
+#include <memory>
+
+namespace {
+
+// The code page behind each character set, as Qt's (ICU's) converter names it, and
+// whether it is one of the double-byte sets.
+struct CodePage {
+    const char* name;
+    bool doubleByte;
+};
+
+const CodePage* codePageOf(int charset) {
+    static const std::map<int, CodePage> pages{
+        {MacCharset, {"macintosh", false}},
+        {ShiftJisCharset, {"windows-932", true}},
+        {HangulCharset, {"windows-949", true}},
+        {Gb2312Charset, {"windows-936", true}},
+        {ChineseBig5Charset, {"windows-950", true}},
+        {GreekCharset, {"windows-1253", false}},
+        {TurkishCharset, {"windows-1254", false}},
+        {VietnameseCharset, {"windows-1258", false}},
+        {HebrewCharset, {"windows-1255", false}},
+        {ArabicCharset, {"windows-1256", false}},
+        {BalticCharset, {"windows-1257", false}},
+        {RussianCharset, {"windows-1251", false}},
+        {ThaiCharset, {"windows-874", false}},
+        {EastEuropeCharset, {"windows-1250", false}},
+        {OemCharset, {"IBM437", false}},
+    };
+    const auto found = pages.find(charset);
+    return found == pages.end() ? nullptr : &found->second;
+}
+
+// Converters are costly to open, so each thread keeps one per code page.
+QStringDecoder* decoderFor(const char* name) {
+    thread_local std::map<const char*, std::unique_ptr<QStringDecoder>> decoders;
+    auto& decoder = decoders[name];
+    if (!decoder) {
+        decoder = std::make_unique<QStringDecoder>(name, QStringConverter::Flag::Stateless);
+    }
+    return decoder->isValid() ? decoder.get() : nullptr;
+}
+
+bool isLeadByte(int charset, unsigned char byte) {
+    if (charset == ShiftJisCharset) {
+        return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    }
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+void append(WmfDecodedText& out, const QString& part, int bytes) {
+    if (part.isEmpty()) {
+        out.text.append(QChar::ReplacementCharacter);
+        out.bytesPerUnit.push_back(bytes);
+        return;
+    }
+    out.text.append(part);
+    out.bytesPerUnit.push_back(bytes);
+    out.bytesPerUnit.resize(out.bytesPerUnit.size() + static_cast<std::size_t>(part.size() - 1), 0);
+}
+
+WmfDecodedText oneBytePerCharacter(QString text) {
+    WmfDecodedText out;
+    out.bytesPerUnit.assign(static_cast<std::size_t>(text.size()), 1);
+    out.text = std::move(text);
+    return out;
+}
+
+WmfDecodedText decodeSymbol(QByteArrayView bytes) {
+    QString text;
+    text.reserve(bytes.size());
+    for (char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        const char16_t mapped = code >= 0x20 ? symbolCharacters[code - 0x20] : char16_t(code);
+        text.append(QChar(mapped != 0 ? mapped : char16_t(0xF000 + code)));
+    }
+    return oneBytePerCharacter(std::move(text));
+}
+
+WmfDecodedText decodeDoubleByte(QByteArrayView bytes, int charset, QStringDecoder& decoder) {
+    WmfDecodedText out;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const bool pair =
+            isLeadByte(charset, static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size();
+        const qsizetype length = pair ? 2 : 1;
+        decoder.resetState();
+        append(out, decoder(bytes.sliced(i, length)), static_cast<int>(length));
+        i += length;
+    }
+    return out;
+}
+
+} // namespace
+
+QString decodeWindows1252(QByteArrayView bytes) {
+    // 0x80 to 0x9F; the rest of the code page is Latin-1. Unassigned codes stay as they
+    // are in Latin-1.
+    static constexpr std::array<char16_t, 32> high{
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString text;
+    text.reserve(bytes.size());
+    for (char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        text.append(code >= 0x80 && code < 0xA0 ? QChar(high[code - 0x80]) : QChar(code));
+    }
+    return text;
+}
+
+WmfDecodedText decodeCharset(QByteArrayView bytes, int charset) {
+    if (charset == SymbolCharset) {
+        return decodeSymbol(bytes);
+    }
+    const CodePage* page = codePageOf(charset);
+    QStringDecoder* decoder = page ? decoderFor(page->name) : nullptr;
+    if (!decoder) {
+        return oneBytePerCharacter(decodeWindows1252(bytes));
+    }
+    if (page->doubleByte) {
+        return decodeDoubleByte(bytes, charset, *decoder);
+    }
+    decoder->resetState();
+    QString text = (*decoder)(bytes);
+    if (text.size() == bytes.size()) {
+        return oneBytePerCharacter(std::move(text));
+    }
+    // A set that does not give one unit per byte: decode byte by byte to keep the count.
+    WmfDecodedText out;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        decoder->resetState();
+        append(out, (*decoder)(bytes.sliced(i, 1)), 1);
+    }
+    return out;
+}

@@ -1,0 +1,436 @@
+// The device-context settings a metafile's records change, drawn by the player: palette
+// colours, the clipping region, SetROP2's modes and the blits' raster operations.
+
+#include "bmp_writer.h"
+#include "platform/image_placement.h"
+#include "wmf_test_records.h"
+
+#include <QPainter>
+#include <QTest>
+
+using namespace wmf_test;
+
+namespace {
+
+constexpr QRgb cyan = 0xFF00FFFF;
+constexpr QRgb yellow = 0xFFFFFF00;
+
+// Records that paint the left half of the 100 x 100 box black, so a raster operation
+// shows what it does over black (left) and over white (right).
+WmfWriter halfBlack() {
+    WmfWriter writer;
+    writer.patBlt(QRect(0, 0, 50, 100), 0x00000042); // BLACKNESS
+    return writer;
+}
+
+QImage solidImage(QRgb left, QRgb right) {
+    QImage image(2, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y) {
+        image.setPixel(0, y, left);
+        image.setPixel(1, y, right);
+    }
+    return image;
+}
+
+// A 2 x 2 bitmap of 8 bits whose colour table holds the palette indices 1 and 0 (as
+// DIB_PAL_COLORS bitmaps do), its left column table entry 0, its right one entry 1.
+QByteArray paletteIndexDib() {
+    QByteArray dib;
+    appendU32(dib, 40);
+    appendI32(dib, 2);
+    appendI32(dib, 2);
+    appendU16(dib, 1);
+    appendU16(dib, 8);
+    for (int field = 0; field < 4; ++field) {
+        appendU32(dib, 0);
+    }
+    appendU32(dib, 2); // colours used
+    appendU32(dib, 0);
+    appendU16(dib, 1);
+    appendU16(dib, 0);
+    for (int row = 0; row < 2; ++row) {
+        appendU32(dib, 0x00000100); // indices 0, 1, padding
+    }
+    return dib;
+}
+
+QString describe(QPoint at, QRgb pixel, QRgb expected) {
+    return QString("at %1,%2: %3, expected %4")
+        .arg(at.x())
+        .arg(at.y())
+        .arg(pixel, 8, 16)
+        .arg(expected, 8, 16);
+}
+
+void comparePixels(const QImage& image, const QList<QPoint>& points, const QList<uint>& colours) {
+    QCOMPARE(points.size(), colours.size());
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QRgb pixel = image.pixel(points[i]);
+        QVERIFY2(near(pixel, colours[i]), qPrintable(describe(points[i], pixel, colours[i])));
+    }
+}
+
+} // namespace
+
+class WmfDeviceStateRenderingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void paletteIndicesTakeTheirEntries_data();
+    void paletteIndicesTakeTheirEntries();
+    void clipLimitsTheDrawing_data();
+    void clipLimitsTheDrawing();
+    void longClipChainsAreWorkedOut();
+    void rop2CombinesWithTheDestination_data();
+    void rop2CombinesWithTheDestination();
+    void blitsCombineByTheirRasterOperation_data();
+    void blitsCombineByTheirRasterOperation();
+    void rasterOperationsKeepATransparentTargetsBackground();
+    void drawingWithoutHeaderShowsAtEveryPlacement_data();
+    void drawingWithoutHeaderShowsAtEveryPlacement();
+};
+
+void WmfDeviceStateRenderingTest::paletteIndicesTakeTheirEntries_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QList<uint>>("colours");
+
+    const QList<QRgb> redGreen{red, green};
+    const auto paletted = [&redGreen] {
+        WmfWriter writer;
+        writer.createPalette(redGreen).selectPalette(0).realizePalette();
+        return writer;
+    };
+    // Object 0 is the palette; 1 a null pen.
+    QTest::newRow("brush") << inBox(paletted()
+                                        .createPen(nullPen, 0, 0)
+                                        .selectObject(1)
+                                        .createBrush(0, paletteIndex(1))
+                                        .selectObject(2)
+                                        .rectangle(0, 0, 100, 100))
+                           << QList<QPoint>{{50, 50}} << QList<uint>{green};
+    QTest::newRow("pen") << inBox(paletted()
+                                      .createPen(0, 10, paletteIndex(0))
+                                      .selectObject(1)
+                                      .moveTo(0, 50)
+                                      .lineTo(100, 50))
+                         << QList<QPoint>{{50, 50}, {50, 20}} << QList<uint>{red, white};
+    QTest::newRow("resolved when drawn, not when created")
+        << inBox(WmfWriter()
+                     .createPen(nullPen, 0, 0)
+                     .selectObject(0)
+                     .createBrush(0, paletteIndex(1))
+                     .selectObject(1)
+                     .createPalette(redGreen)
+                     .selectPalette(2)
+                     .rectangle(0, 0, 100, 100))
+        << QList<QPoint>{{50, 50}} << QList<uint>{green};
+    QTest::newRow("no palette: the default one") << inBox(filledWith(0)
+                                                              .createBrush(0, paletteIndex(13))
+                                                              .selectObject(2)
+                                                              .rectangle(0, 0, 100, 100))
+                                                 << QList<QPoint>{{50, 50}} << QList<uint>{red};
+    QTest::newRow("palette-relative RGB") << inBox(paletted()
+                                                       .createPen(nullPen, 0, 0)
+                                                       .selectObject(1)
+                                                       .createBrush(0, ColourRef{0x02FF0000})
+                                                       .selectObject(2)
+                                                       .rectangle(0, 0, 100, 100))
+                                          << QList<QPoint>{{50, 50}} << QList<uint>{blue};
+    QTest::newRow("AnimatePalette") << inBox(paletted()
+                                                 .animatePalette(1, {blue})
+                                                 .createPen(nullPen, 0, 0)
+                                                 .selectObject(1)
+                                                 .createBrush(0, paletteIndex(1))
+                                                 .selectObject(2)
+                                                 .rectangle(0, 0, 100, 100))
+                                    << QList<QPoint>{{50, 50}} << QList<uint>{blue};
+    QTest::newRow("SetPaletteEntries past the end changes only what is there")
+        << inBox(paletted()
+                     .setPaletteEntries(0, {blue, yellow, cyan})
+                     .createPen(nullPen, 0, 0)
+                     .selectObject(1)
+                     .createBrush(0, paletteIndex(0))
+                     .selectObject(2)
+                     .rectangle(0, 0, 50, 100)
+                     .createBrush(0, paletteIndex(2))
+                     .selectObject(3)
+                     .rectangle(50, 0, 100, 100))
+        << QList<QPoint>{{25, 50}, {75, 50}} << QList<uint>{blue, black};
+    QTest::newRow("ResizePalette") << inBox(paletted()
+                                                .resizePalette(3)
+                                                .setPaletteEntries(2, {cyan})
+                                                .createPen(nullPen, 0, 0)
+                                                .selectObject(1)
+                                                .createBrush(0, paletteIndex(2))
+                                                .selectObject(2)
+                                                .rectangle(0, 0, 100, 100))
+                                   << QList<QPoint>{{50, 50}} << QList<uint>{cyan};
+    QTest::newRow("pattern brush of palette indices")
+        << inBox(paletted()
+                     .createPen(nullPen, 0, 0)
+                     .selectObject(1)
+                     .createPatternBrush(paletteIndexDib(), 1)
+                     .selectObject(2)
+                     .rectangle(0, 0, 100, 100))
+        << QList<QPoint>{{10, 10}, {11, 10}} << QList<uint>{green, red};
+    QTest::newRow("StretchDIBits of palette indices")
+        << inBox(paletted().stretchDib(QRect(0, 0, 100, 100), QRect(0, 0, 2, 2), paletteIndexDib(),
+                                       0x00CC0020, 1))
+        << QList<QPoint>{{25, 50}, {75, 50}} << QList<uint>{green, red};
+    // Past the table: black, and nothing read beyond it (the sanitizer build checks).
+    QTest::newRow("index equal to the palette's length")
+        << inBox(paletted()
+                     .createPen(nullPen, 0, 0)
+                     .selectObject(1)
+                     .createBrush(0, paletteIndex(2))
+                     .selectObject(2)
+                     .rectangle(0, 0, 100, 100))
+        << QList<QPoint>{{50, 50}} << QList<uint>{black};
+    QTest::newRow("index 255 on two entries") << inBox(paletted()
+                                                           .createPen(nullPen, 0, 0)
+                                                           .selectObject(1)
+                                                           .createBrush(0, paletteIndex(255))
+                                                           .selectObject(2)
+                                                           .rectangle(0, 0, 100, 100))
+                                              << QList<QPoint>{{50, 50}} << QList<uint>{black};
+}
+
+void WmfDeviceStateRenderingTest::paletteIndicesTakeTheirEntries() {
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QList<uint>, colours);
+    comparePixels(draw(file, QSize(100, 100)), points, colours);
+}
+
+void WmfDeviceStateRenderingTest::clipLimitsTheDrawing_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QList<uint>>("colours");
+
+    // Each file ends by filling the whole box red under the clip it set up.
+    const auto fillAll = [](WmfWriter writer) { return writer.rectangle(-1, -1, 101, 101); };
+    QTest::newRow("IntersectClipRect keeps its left and top edges only")
+        << inBox(fillAll(filledWith(red).intersectClipRect(20, 20, 60, 60)))
+        << QList<QPoint>{{20, 20}, {59, 59}, {60, 60}, {19, 30}, {10, 10}}
+        << QList<uint>{red, red, white, white, white};
+    QTest::newRow("ExcludeClipRect")
+        << inBox(fillAll(filledWith(red).excludeClipRect(20, 20, 60, 60)))
+        << QList<QPoint>{{30, 30}, {10, 10}, {70, 70}} << QList<uint>{white, red, red};
+    QTest::newRow("SelectClipRegion")
+        << inBox(fillAll(filledWith(red)
+                             .createRegion({QRect(10, 10, 20, 20), QRect(50, 50, 40, 40)})
+                             .selectClipRegion(2)))
+        << QList<QPoint>{{20, 20}, {40, 40}, {70, 70}, {95, 95}}
+        << QList<uint>{red, white, red, white};
+    QTest::newRow("selecting a region as an object")
+        << inBox(fillAll(filledWith(red).createRegion({QRect(10, 10, 20, 20)}).selectObject(2)))
+        << QList<QPoint>{{20, 20}, {40, 40}} << QList<uint>{red, white};
+    QTest::newRow("selecting no region takes the clip away")
+        << inBox(fillAll(filledWith(red).intersectClipRect(0, 0, 10, 10).selectClipRegion(7)))
+        << QList<QPoint>{{5, 5}, {50, 50}} << QList<uint>{red, red};
+    QTest::newRow("OffsetClipRgn")
+        << inBox(fillAll(filledWith(red).intersectClipRect(0, 0, 20, 20).offsetClipRgn(50, 50)))
+        << QList<QPoint>{{10, 10}, {60, 60}} << QList<uint>{white, red};
+    QTest::newRow("intersections narrow each other")
+        << inBox(fillAll(
+               filledWith(red).intersectClipRect(0, 0, 60, 60).intersectClipRect(40, 40, 100, 100)))
+        << QList<QPoint>{{50, 50}, {30, 30}, {70, 70}} << QList<uint>{red, white, white};
+    QTest::newRow("RestoreDC brings the clip back")
+        << inBox(filledWith(red)
+                     .saveDc()
+                     .intersectClipRect(0, 0, 20, 20)
+                     .rectangle(0, 0, 100, 100)
+                     .restoreDc(-1)
+                     .createBrush(0, blue)
+                     .selectObject(2)
+                     .rectangle(50, 50, 90, 90))
+        << QList<QPoint>{{10, 10}, {30, 30}, {70, 70}} << QList<uint>{red, white, blue};
+    // The clip is set in the logical units of the window of its time.
+    QTest::newRow("clip under a scaled window")
+        << inBox(fillAll(filledWith(red).setWindowOrg(0, 0).setWindowExt(50, 50).intersectClipRect(
+               0, 0, 10, 10)))
+        << QList<QPoint>{{15, 15}, {25, 25}} << QList<uint>{red, white};
+}
+
+void WmfDeviceStateRenderingTest::clipLimitsTheDrawing() {
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QList<uint>, colours);
+    comparePixels(draw(file, QSize(100, 100)), points, colours);
+}
+
+void WmfDeviceStateRenderingTest::longClipChainsAreWorkedOut() {
+    // Each change of the clip builds on the one before; a file of many changes must not
+    // exhaust the stack when its clip is worked out.
+    WmfWriter records = filledWith(red);
+    for (int i = 0; i < 100000; ++i) {
+        records.offsetClipRgn(0, 0);
+        records.intersectClipRect(0, 0, 60, 60);
+    }
+    records.rectangle(-1, -1, 101, 101);
+    const QImage image = draw(inBox(records), QSize(100, 100));
+    comparePixels(image, {{30, 30}, {70, 70}}, {red, white});
+}
+
+void WmfDeviceStateRenderingTest::rop2CombinesWithTheDestination_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<uint>("overBlack");
+    QTest::addColumn<uint>("overWhite");
+    QTest::newRow("R2_COPYPEN") << 13 << uint(red) << uint(red);
+    QTest::newRow("R2_NOT") << 6 << uint(white) << uint(black);
+    QTest::newRow("R2_XORPEN") << 7 << uint(red) << uint(cyan);
+    QTest::newRow("R2_NOTXORPEN") << 10 << uint(cyan) << uint(red);
+    QTest::newRow("R2_MASKPEN") << 9 << uint(black) << uint(red);
+    QTest::newRow("R2_MERGEPEN") << 15 << uint(red) << uint(white);
+    QTest::newRow("R2_NOTCOPYPEN") << 4 << uint(cyan) << uint(cyan);
+    QTest::newRow("R2_NOP") << 11 << uint(black) << uint(white);
+    QTest::newRow("R2_BLACK") << 1 << uint(black) << uint(black);
+    QTest::newRow("R2_WHITE") << 16 << uint(white) << uint(white);
+}
+
+void WmfDeviceStateRenderingTest::rop2CombinesWithTheDestination() {
+    QFETCH(int, mode);
+    QFETCH(uint, overBlack);
+    QFETCH(uint, overWhite);
+    // A red fill over the top half, a red line of width 10 along y = 75: both by the mode.
+    WmfWriter records = halfBlack();
+    records.createPen(nullPen, 0, 0)
+        .selectObject(0)
+        .createBrush(0, red)
+        .selectObject(1)
+        .setRop2(mode)
+        .rectangle(0, 0, 101, 50)
+        .createPen(0, 10, red)
+        .selectObject(2)
+        .moveTo(0, 75)
+        .lineTo(100, 75);
+    const QImage image = draw(inBox(records), QSize(100, 100));
+    comparePixels(image, {{25, 25}, {75, 25}, {25, 75}, {75, 75}},
+                  {overBlack, overWhite, overBlack, overWhite});
+}
+
+void WmfDeviceStateRenderingTest::blitsCombineByTheirRasterOperation_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<uint>("overBlack");
+    QTest::addColumn<uint>("overWhite");
+
+    const QByteArray redDib = writeDib(solidImage(red, red), {.bits = 24});
+    const auto blit = [&redDib](quint32 rop) {
+        return inBox(halfBlack().stretchDib(QRect(0, 0, 100, 100), QRect(0, 0, 2, 2), redDib, rop));
+    };
+    const auto patBlt = [](quint32 rop) {
+        return inBox(
+            halfBlack().createBrush(0, blue).selectObject(0).patBlt(QRect(0, 0, 100, 100), rop));
+    };
+    QTest::newRow("SRCCOPY") << blit(0x00CC0020) << uint(red) << uint(red);
+    QTest::newRow("SRCPAINT") << blit(0x00EE0086) << uint(red) << uint(white);
+    QTest::newRow("SRCAND") << blit(0x008800C6) << uint(black) << uint(red);
+    QTest::newRow("SRCINVERT") << blit(0x00660046) << uint(red) << uint(cyan);
+    QTest::newRow("NOTSRCCOPY") << blit(0x00330008) << uint(cyan) << uint(cyan);
+    QTest::newRow("PATCOPY") << patBlt(0x00F00021) << uint(blue) << uint(blue);
+    QTest::newRow("PATINVERT") << patBlt(0x005A0049) << uint(blue) << uint(yellow);
+    QTest::newRow("DSTINVERT") << patBlt(0x00550009) << uint(white) << uint(black);
+    QTest::newRow("BLACKNESS") << patBlt(0x00000042) << uint(black) << uint(black);
+    QTest::newRow("WHITENESS") << patBlt(0x00FF0062) << uint(white) << uint(white);
+    QTest::newRow("a bitmap record that only paints its brush")
+        << inBox(halfBlack().createBrush(0, blue).selectObject(0).stretchDib(
+               QRect(0, 0, 100, 100), QRect(0, 0, 2, 2), redDib, 0x00F00021))
+        << uint(blue) << uint(blue);
+    QTest::newRow("MERGECOPY") << inBox(halfBlack().createBrush(0, blue).selectObject(0).stretchDib(
+                                      QRect(0, 0, 100, 100), QRect(0, 0, 2, 2),
+                                      writeDib(solidImage(white, black), {.bits = 24}), 0x00C000CA))
+                               << uint(blue) << uint(black);
+
+    // Transparent bitmaps: the mask (black where the picture is, white around it) ANDed,
+    // then the picture (black around it) ORed, leave the background around the picture.
+    const QByteArray mask = writeDib(solidImage(black, white), {.bits = 24});
+    const QByteArray picture = writeDib(solidImage(red, black), {.bits = 24});
+    QTest::newRow("mask pair: SRCAND then SRCPAINT")
+        << inBox(WmfWriter()
+                     .stretchDib(QRect(0, 0, 100, 100), QRect(0, 0, 2, 2), mask, 0x008800C6)
+                     .stretchDib(QRect(0, 0, 100, 100), QRect(0, 0, 2, 2), picture, 0x00EE0086))
+        << uint(red) << uint(white);
+    // A monochrome-style mask painting the brush where it is black (0xB8) or white (0xE2),
+    // the destination showing elsewhere.
+    QTest::newRow("brush through the mask's black")
+        << inBox(WmfWriter().createBrush(0, blue).selectObject(0).stretchDib(
+               QRect(0, 0, 100, 100), QRect(0, 0, 2, 2), mask, 0x00B8074A))
+        << uint(blue) << uint(white);
+    QTest::newRow("brush through the mask's white")
+        << inBox(WmfWriter().createBrush(0, blue).selectObject(0).stretchDib(
+               QRect(0, 0, 100, 100), QRect(0, 0, 2, 2), mask, 0x00E20746))
+        << uint(white) << uint(blue);
+}
+
+void WmfDeviceStateRenderingTest::blitsCombineByTheirRasterOperation() {
+    QFETCH(QByteArray, file);
+    QFETCH(uint, overBlack);
+    QFETCH(uint, overWhite);
+    const QImage image = draw(file, QSize(100, 100));
+    comparePixels(image, {{25, 50}, {75, 50}}, {overBlack, overWhite});
+}
+
+void WmfDeviceStateRenderingTest::rasterOperationsKeepATransparentTargetsBackground() {
+    // The picture pane draws into a transparent pixmap, which raster operations would read
+    // as black: a transparent bitmap's surroundings must stay transparent, and what the
+    // picture paints must come out as over white.
+    const QByteArray mask = writeDib(solidImage(black, white), {.bits = 24});
+    const QByteArray picture = writeDib(solidImage(red, black), {.bits = 24});
+    const QByteArray file =
+        inBox(WmfWriter()
+                  .stretchDib(QRect(0, 0, 100, 50), QRect(0, 0, 2, 2), mask, 0x008800C6)
+                  .stretchDib(QRect(0, 0, 100, 50), QRect(0, 0, 2, 2), picture, 0x00EE0086)
+                  .createPen(nullPen, 0, 0)
+                  .selectObject(0)
+                  .createBrush(0, red)
+                  .selectObject(1)
+                  .setRop2(7) // R2_XORPEN
+                  .rectangle(0, 50, 50, 101));
+    const auto graphic = decodePicture(PictureKind::Metafile, file);
+    for (const qreal ratio : {1.0, 2.0}) {
+        QImage canvas(QSize(100, 100) * ratio, QImage::Format_ARGB32_Premultiplied);
+        canvas.setDevicePixelRatio(ratio);
+        canvas.fill(Qt::transparent);
+        {
+            QPainter painter(&canvas);
+            graphic->draw(painter, QRectF(0, 0, 100, 100));
+        }
+        const auto at = [&canvas, ratio](int x, int y) {
+            return canvas.pixel(QPoint(x, y) * ratio);
+        };
+        QCOMPARE(at(25, 25), red);
+        QCOMPARE(qAlpha(at(75, 25)), 0);
+        QCOMPARE(at(25, 75), cyan);
+        QCOMPARE(qAlpha(at(75, 75)), 0);
+    }
+}
+
+void WmfDeviceStateRenderingTest::drawingWithoutHeaderShowsAtEveryPlacement_data() {
+    QTest::addColumn<QByteArray>("file");
+    // A drawing in the middle of a large window, as word processors write them.
+    QTest::newRow("twips window") << filledWith(red)
+                                         .setMapMode(8)
+                                         .setWindowOrg(0, 0)
+                                         .setWindowExt(4800, 1792)
+                                         .ellipse(1200, 400, 3600, 1400)
+                                         .plain();
+    QTest::newRow("large vector extent, an ellipse filling it")
+        << filledWith(red).setWindowExt(12711, 7299).ellipse(0, 0, 12711, 7299).plain();
+    QTest::newRow("no window at all") << filledWith(red).rectangle(5000, 5000, 5300, 5200).plain();
+}
+
+void WmfDeviceStateRenderingTest::drawingWithoutHeaderShowsAtEveryPlacement() {
+    QFETCH(QByteArray, file);
+    const auto graphic = decodePicture(PictureKind::Metafile, file);
+    // The picture pane's image area.
+    const QSize pane(103, 167);
+    for (int placement = 0; placement < 3; ++placement) {
+        const QRect place =
+            placeGraphic(pane, graphic->naturalSize(), placement == 1, placement == 2);
+        const QImage image = render(*graphic, pane, QRectF(place));
+        QVERIFY2(!inkBounds(image).isEmpty(), qPrintable(QString("placement %1").arg(placement)));
+    }
+}
+
+QTEST_MAIN(WmfDeviceStateRenderingTest)
+#include "wmf_device_state_rendering_test.moc"
