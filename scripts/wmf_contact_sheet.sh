@@ -10,6 +10,9 @@ out=$2
 shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Qt wants a runtime folder of its own; without one it makes /tmp/runtime-$USER and leaves it.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 mapfile -t files < <(find "$@" -type f -iname '*.wmf' | sort)
 tiles=()
 for file in "${files[@]}"; do
