@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPalette>
 #include <QStyle>
+#include <QThreadPool>
 
 namespace {
 
@@ -72,6 +73,11 @@ Application::Application(int& argc, char** argv, const QString& title) : QApplic
     setDesktopFileName(QStringLiteral("vantry-calendar"));
     registerFormFontSubstitutions();
     keepLightPalette(*this);
+    // Qt's raster engine splits every fill taller than about 96 rows (a scroll bar's gradient,
+    // the picture pane) across the global thread pool while the painting thread waits. For
+    // a window this small that only adds threads, each with its own stack and wake-ups: one
+    // pool thread is all the painting gets.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
