@@ -42,6 +42,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     cmbYear->setItemIndex(-1);
     cmbMonth->setItemIndex(-1);
     txtNotes->setMaxLength(static_cast<int>(kNotesLimit));
+    // A screen reader reads the clock when the user goes to it; told of every second, it
+    // would keep announcing the time over everything else.
+    panTime->setCaptionAnnounced(false);
     installEdgeLayouts(this);
     move(284, 166);
     // Assistive technology reads each day's message as the description of its cell.

@@ -46,7 +46,9 @@ void Panel::setCaption(const QString& caption) {
     } else {
         update();
     }
-    notifyCaptionChanged(this);
+    if (announceCaption) {
+        notifyCaptionChanged(this);
+    }
 }
 
 void Panel::prepareCaption(const QString& fullText) {

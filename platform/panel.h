@@ -33,6 +33,10 @@ public:
 
     QString caption() const { return text; }
     void setCaption(const QString& caption);
+    // Whether assistive technology is told of each new caption (it is by default). A caption
+    // that changes on its own every second, as a clock's does, is read when asked for.
+    void setCaptionAnnounced(bool announced) { announceCaption = announced; }
+
     // The text the caption is about to grow into; an empty text forgets the last one.
     // What the panel shows does not depend on it, only what a change costs.
     void prepareCaption(const QString& fullText);
@@ -73,4 +77,5 @@ private:
     BevelCut inner = bvNone;
     int bevel = 1;
     int border = 0;
+    bool announceCaption = true;
 };

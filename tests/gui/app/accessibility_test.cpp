@@ -85,6 +85,7 @@ private slots:
     void messageBoxesAreAlertsWithTheirText();
     void theMessageDialogTellsItsDay();
     void theTickerIsNamedOnceByTheWholeMessage();
+    void theClockIsReadWithoutAnnouncingEverySecond();
     void theListsMoveTheReaderToTheNewDay();
 };
 
@@ -289,6 +290,18 @@ void AccessibilityTest::theTickerIsNamedOnceByTheWholeMessage() {
     QCOMPARE(tickerNames, QStringList({"name Label [2000-November-06]", "name Label Call Anna"}));
     // The typing went on meanwhile: the line shows what it has typed.
     QVERIFY(!Form1->panString->caption().isEmpty());
+}
+
+void AccessibilityTest::theClockIsReadWithoutAnnouncingEverySecond() {
+    ProgramFixture program;
+    program.start();
+    AccessibilityListener reader;
+    for (int second = 6; second <= 9; ++second) {
+        const ScopedClock later(encodeDate(2000, 11, 5) + encodeTime(13, 5, second, 0));
+        Form1->timTimeUpdateTimer(Form1->timTimeUpdate);
+    }
+    QCOMPARE(nameOf(Form1->panTime), QStringLiteral("13:05:09"));
+    QCOMPARE(reader.heard(QStringLiteral("name")), QStringList());
 }
 
 void AccessibilityTest::theListsMoveTheReaderToTheNewDay() {
