@@ -202,12 +202,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
 }
 
-bool TForm1::saveForTermination() {
-    const QList<UnsavedItem> unsaved = saveWhatCan(*this);
-    reportUnsaved(unsaved);
-    return unsaved.isEmpty();
-}
-
 void TForm1::timTimeUpdateTimer(QObject* /*Sender*/) {
     panTime->setCaption(formatDateTime(QStringLiteral("hh:mm:ss"), currentDateTime()));
 }

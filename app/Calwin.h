@@ -51,10 +51,6 @@ public:
     void cmbYearChange(QObject* Sender);
     void cmbMonthChange(QObject* Sender);
 
-    // Saves what a close saves, without asking anything, each file on its own, and names
-    // what failed on stderr, as the end of the process does (app/program_ending.h).
-    // Returns false when a save failed.
-    bool saveForTermination();
     // The two saves of a close, one file each; FormClose runs them in turn.
     void saveNotesFile();
     void savePictureListFile();

@@ -2,11 +2,11 @@
 
 #include "app/Calwin.h"
 #include "calendar/unsaved_messages.h"
+#include "platform/date_time.h"
 #include "platform/message_dialogs.h"
 #include "store/date_messages.h"
 
 #include <QGuiApplication>
-#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,27 +20,49 @@ constexpr int kNotEverythingSaved = 1;
 
 // "0315" as "15 March".
 QString describeDay(const std::string& key) {
-    static const QStringList months = {
-        QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
-        QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
-        QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
-        QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
     const QString text = QString::fromStdString(key);
     const int month = text.left(2).toInt();
     const int day = text.mid(2).toInt();
     if (text.size() != 4 || month < 1 || month > 12) {
         return text;
     }
-    return QStringLiteral("%1 %2").arg(day).arg(months.at(month - 1));
+    return QStringLiteral("%1 %2").arg(day).arg(longMonthName(month));
+}
+
+// The message of the exception being handled.
+QString currentError() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
 }
 
 void attempt(QList<UnsavedItem>& unsaved, const QString& what, const std::function<void()>& save) {
     try {
         save();
-    } catch (const std::exception& error) {
-        unsaved.append({what, QString::fromUtf8(error.what())});
     } catch (...) {
-        unsaved.append({what, QStringLiteral("Unknown error")});
+        unsaved.append({what, currentError()});
+    }
+}
+
+// Writes every day message whose write failed earlier, each on its own; one written is
+// forgotten. failed is called, inside the handler of its error, for each that fails again.
+void writeKeptMessages(const std::function<void(const std::string& key)>& failed) {
+    if (!IniFile) {
+        return;
+    }
+    // A copy: a successful write forgets its entry.
+    const auto messages = unsavedMessages();
+    for (const auto& [key, text] : messages) {
+        try {
+            WriteDateMessage(*IniFile, key, text);
+            forgetUnsavedMessage(key);
+        } catch (...) {
+            failed(key);
+        }
     }
 }
 
@@ -51,36 +73,20 @@ QList<UnsavedItem> saveWhatCan(TForm1& window) {
     attempt(unsaved, QStringLiteral("the notes"), [&window] { window.saveNotesFile(); });
     attempt(unsaved, QStringLiteral("the picture list"),
             [&window] { window.savePictureListFile(); });
-    if (IniFile) {
-        // A copy: a successful write forgets its entry.
-        const auto messages = unsavedMessages();
-        for (const auto& [key, text] : messages) {
-            attempt(unsaved, QStringLiteral("the message for %1").arg(describeDay(key)),
-                    [&key = key, &text = text] {
-                        WriteDateMessage(*IniFile, key, text);
-                        forgetUnsavedMessage(key);
-                    });
-        }
-    }
+    writeKeptMessages([&unsaved](const std::string& key) {
+        unsaved.append(
+            {QStringLiteral("the message for %1").arg(describeDay(key)), currentError()});
+    });
     return unsaved;
 }
 
 void saveUnsavedMessages() {
-    if (!IniFile) {
-        return;
-    }
     std::exception_ptr first;
-    const auto messages = unsavedMessages();
-    for (const auto& [key, text] : messages) {
-        try {
-            WriteDateMessage(*IniFile, key, text);
-            forgetUnsavedMessage(key);
-        } catch (...) {
-            if (!first) {
-                first = std::current_exception();
-            }
+    writeKeptMessages([&first](const std::string& /*key*/) {
+        if (!first) {
+            first = std::current_exception();
         }
-    }
+    });
     if (first) {
         std::rethrow_exception(first);
     }

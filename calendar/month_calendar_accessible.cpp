@@ -24,14 +24,6 @@ GridCell cellOfChildIndex(int index) {
     return {index % kGridColumns, index / kGridColumns};
 }
 
-QString longDayName(int dayOfWeek) {
-    static const std::array<const char*, 7> names{"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                                  "Thursday", "Friday", "Saturday"};
-    return dayOfWeek >= 1 && dayOfWeek <= 7
-               ? QString::fromLatin1(names[static_cast<std::size_t>(dayOfWeek - 1)])
-               : QString();
-}
-
 // The date of a day cell of the shown month; 0 for a heading or empty cell.
 TDateTime dateOfCell(const MonthCalendar& calendar, GridCell cell) {
     const int day = dayInCell(calendar.monthLayout(), cell);

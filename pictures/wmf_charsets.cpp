@@ -1,10 +1,10 @@
 #include "pictures/wmf_charsets.h"
 
 #include "pictures/wmf_symbol_table.h"
+#include "platform/text_codec.h"
 
 #include <QStringDecoder>
 
-#include <array>
 #include <map>
 #include <memory>
 
@@ -12,13 +12,13 @@ namespace {
 
 // The code page behind each character set, as Qt's (ICU's) converter names it, and
 // whether it is one of the double-byte sets.
-struct CodePage {
+struct CharsetPage {
     const char* name;
     bool doubleByte;
 };
 
-const CodePage* codePageOf(int charset) {
-    static const std::map<int, CodePage> pages{
+const CharsetPage* codePageOf(int charset) {
+    static const std::map<int, CharsetPage> pages{
         {MacCharset, {"macintosh", false}},
         {ShiftJisCharset, {"windows-932", true}},
         {HangulCharset, {"windows-949", true}},
@@ -101,26 +101,14 @@ WmfDecodedText decodeDoubleByte(QByteArrayView bytes, int charset, QStringDecode
 } // namespace
 
 QString decodeWindows1252(QByteArrayView bytes) {
-    // 0x80 to 0x9F; the rest of the code page is Latin-1. Unassigned codes stay as they
-    // are in Latin-1.
-    static constexpr std::array<char16_t, 32> high{
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString text;
-    text.reserve(bytes.size());
-    for (char byte : bytes) {
-        const auto code = static_cast<unsigned char>(byte);
-        text.append(code >= 0x80 && code < 0xA0 ? QChar(high[code - 0x80]) : QChar(code));
-    }
-    return text;
+    return fromCp1252(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
 }
 
 WmfDecodedText decodeCharset(QByteArrayView bytes, int charset) {
     if (charset == SymbolCharset) {
         return decodeSymbol(bytes);
     }
-    const CodePage* page = codePageOf(charset);
+    const CharsetPage* page = codePageOf(charset);
     QStringDecoder* decoder = page ? decoderFor(page->name) : nullptr;
     if (!decoder) {
         return oneBytePerCharacter(decodeWindows1252(bytes));

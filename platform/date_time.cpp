@@ -13,6 +13,8 @@ constexpr int kLastDay = 3652059; // 31 December 9999
 constexpr std::array<int, 12> kMonthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 const std::array<const char*, 7> kShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const std::array<const char*, 7> kLongDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                  "Thursday", "Friday", "Saturday"};
 const std::array<const char*, 12> kLongMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
@@ -127,6 +129,13 @@ QString shortDayName(int dayOfWeek) {
         return {};
     }
     return QString::fromLatin1(kShortDayNames[static_cast<size_t>(dayOfWeek - 1)]);
+}
+
+QString longDayName(int dayOfWeek) {
+    if (dayOfWeek < 1 || dayOfWeek > 7) {
+        return {};
+    }
+    return QString::fromLatin1(kLongDayNames[static_cast<size_t>(dayOfWeek - 1)]);
 }
 
 QString longMonthName(int month) {

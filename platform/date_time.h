@@ -52,8 +52,10 @@ bool isValidDate(TDateTime value);
 
 // 1 = Sunday .. 7 = Saturday; 0 for a value decodeDate cannot split.
 int dayOfWeek(TDateTime value);
-// "Sun".."Sat" for 1..7, "January".."December" for 1..12; empty outside.
+// "Sun".."Sat" and "Sunday".."Saturday" for 1..7, "January".."December" for 1..12; empty
+// outside.
 QString shortDayName(int dayOfWeek);
+QString longDayName(int dayOfWeek);
 QString longMonthName(int month);
 
 // Fields, case-insensitive: y/yy two-digit year, yyy/yyyy four-digit year; m/mm month

@@ -2,6 +2,7 @@
 // handling, and what a close saves.
 
 #include "about/Aboutdlg.h"
+#include "app/program_ending.h"
 #include "calendar/Inputdlg.h"
 #include "options/Optdlg.h"
 #include "pictures/Pictures.h"
@@ -234,7 +235,7 @@ void StartupAndCloseTest::terminationSavesLikeAClose() {
     ProgramFixture program;
     program.start();
     Form1->txtNotes->setText(QStringLiteral("typed"));
-    QVERIFY(Form1->saveForTermination());
+    QCOMPARE(saveForEnding(), 0);
     QCOMPARE(program.read("VCal01.DAT"), QByteArray("typed"));
     QVERIFY(program.exists("VCal02.DAT"));
 }
