@@ -14,8 +14,7 @@ QString siteAddress() {
 }
 
 TAboutBox::TAboutBox(QWidget* parent) : ModalForm(parent) {
-    setupUi(this);
-    applyFormFontSizes(this);
+    buildForm(this, [this] { setupUi(this); });
     setFixedClientSize(QSize(298, 162));
     setPlacement(Placement::ScreenCenter);
     // No control takes the focus and neither Enter nor Esc closes the box.

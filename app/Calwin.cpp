@@ -31,8 +31,7 @@ std::string programFilePath(const char* fileName) {
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-    setupUi(this);
-    applyFormFontSizes(this);
+    buildForm(this, [this] { setupUi(this); });
     // The year list holds every year from 1900 to 2100, so an entry's index is its year
     // minus 1900.
     for (int year = 1900; year <= 2100; ++year) {

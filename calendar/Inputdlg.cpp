@@ -7,8 +7,7 @@
 TfrmInput* frmInput = nullptr;
 
 TfrmInput::TfrmInput(QWidget* parent) : ModalForm(parent) {
-    setupUi(this);
-    applyFormFontSizes(this);
+    buildForm(this, [this] { setupUi(this); });
     setFixedClientSize(QSize(393, 104));
     setPlacement(Placement::Designed, QPoint(210, 165));
     // The text goes to the settings file as it stands.

@@ -37,8 +37,7 @@ private:
 } // namespace
 
 TfrmOptions::TfrmOptions(QWidget* parent) : ModalForm(parent) {
-    setupUi(this);
-    applyFormFontSizes(this);
+    buildForm(this, [this] { setupUi(this); });
     setFixedClientSize(QSize(388, 245));
     setPlacement(Placement::ScreenCenter);
     lstPictures->setItemDelegate(new FixedRowHeight(kPictureItemHeight, lstPictures));

@@ -207,10 +207,12 @@ QString codePageName(CodePage page) {
 
 QString decodeCodePage(CodePage page, std::string_view bytes) {
     const HighHalf& table = highHalf(page);
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
+    // One character per byte, written in place: appending them one by one costs a notes
+    // file of 32 KB most of a millisecond at start-up.
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
     for (const char byte : bytes) {
-        text.append(QChar(characterOf(table, static_cast<unsigned char>(byte))));
+        *out++ = QChar(characterOf(table, static_cast<unsigned char>(byte)));
     }
     return text;
 }

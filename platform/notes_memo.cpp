@@ -49,19 +49,22 @@ QString fitting(const QString& text, int budget) {
 // Line ends as the document holds them: every CR LF, lone CR and lone LF becomes one
 // paragraph break (QTextCursor would read CR LF as two).
 QString toDocumentLines(const QString& text) {
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    QString result(text.size(), Qt::Uninitialized);
+    QChar* out = result.data();
+    const QChar* in = text.constData();
+    const QChar* const end = in + text.size();
+    while (in != end) {
+        const QChar c = *in++;
         if (c == u'\r') {
-            if (i + 1 < text.size() && text[i + 1] == u'\n') {
-                ++i;
+            if (in != end && *in == u'\n') {
+                ++in;
             }
-            result += u'\n';
+            *out++ = QChar(u'\n');
         } else {
-            result += c;
+            *out++ = c;
         }
     }
+    result.truncate(out - result.constData());
     return result;
 }
 
