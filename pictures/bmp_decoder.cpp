@@ -10,7 +10,7 @@ constexpr qsizetype fileHeaderSize = 14;
 
 } // namespace
 
-QImage decodeBmp(QByteArrayView file) {
+CheckedDib checkBmp(QByteArrayView file) {
     ByteReader in(file);
     if (in.u8() != 'B' || in.u8() != 'M') {
         throw PictureLoadError("Not a bitmap file");
@@ -25,5 +25,9 @@ QImage decodeBmp(QByteArrayView file) {
         }
         options.pixelOffset = static_cast<qsizetype>(pixelOffset) - fileHeaderSize;
     }
-    return decodeDib(file.sliced(fileHeaderSize), options);
+    return checkDib(file.sliced(fileHeaderSize), options);
+}
+
+QImage decodeBmp(QByteArrayView file) {
+    return checkBmp(file).decode();
 }

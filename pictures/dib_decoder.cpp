@@ -93,15 +93,15 @@ Palette readPalette(QByteArrayView dib, const DibHeader& header, qsizetype start
     return palette;
 }
 
+// The uncompressed decoders fill image with region of the bitmap (its rows from the top),
+// for a bitmap of the given size.
 void decodeIndexed(QImage& image, const DibHeader& header, QByteArrayView pixels,
-                   const Palette& palette) {
-    const int width = image.width();
-    const int height = image.height();
-    const qsizetype rowStride = stride(width, header.bits);
-    for (int r = 0; r < height; ++r) {
-        const uchar* row = storedRow(pixels, r, rowStride);
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(imageRow(header, height, r)));
-        for (int x = 0; x < width; ++x) {
+                   const Palette& palette, QSize size, const QRect& region) {
+    const qsizetype rowStride = stride(size.width(), header.bits);
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        const uchar* row = storedRow(pixels, imageRow(header, size.height(), y), rowStride);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y - region.top())) - region.left();
+        for (int x = region.left(); x <= region.right(); ++x) {
             out[x] = paletteColour(palette, packedIndex(row, x, header.bits));
         }
     }
@@ -129,27 +129,31 @@ enum class StoredAlpha {
     Used,    // some pixel has a nonzero alpha value
 };
 
-StoredAlpha decodeDirect(QImage& image, const DibHeader& header, QByteArrayView pixels,
-                         bool plainAlpha) {
-    std::array<quint32, 4> masks = header.masks;
-    if (header.compression == DibCompression::Rgb) {
-        masks = header.bits == 16
-                    ? std::array<quint32, 4>{0x7C00, 0x03E0, 0x001F, 0}
-                    : std::array<quint32, 4>{0xFF0000, 0xFF00, 0xFF, plainAlpha ? 0xFF000000u : 0u};
+// The channel masks of directly stored pixels.
+std::array<quint32, 4> directMasks(const DibHeader& header, bool plainAlpha) {
+    if (header.compression != DibCompression::Rgb) {
+        return header.masks;
     }
+    return header.bits == 16
+               ? std::array<quint32, 4>{0x7C00, 0x03E0, 0x001F, 0}
+               : std::array<quint32, 4>{0xFF0000, 0xFF00, 0xFF, plainAlpha ? 0xFF000000u : 0u};
+}
+
+StoredAlpha decodeDirect(QImage& image, const DibHeader& header, QByteArrayView pixels,
+                         bool plainAlpha, QSize size, const QRect& region) {
+    const std::array<quint32, 4> masks = directMasks(header, plainAlpha);
     const Channel red(masks[0]);
     const Channel green(masks[1]);
     const Channel blue(masks[2]);
     const Channel alpha(masks[3]);
-    const int width = image.width();
-    const int height = image.height();
     const int bytesPerPixel = header.bits / 8;
-    const qsizetype rowStride = stride(width, header.bits);
+    const qsizetype rowStride = stride(size.width(), header.bits);
     bool anyAlpha = false;
-    for (int r = 0; r < height; ++r) {
-        const uchar* row = storedRow(pixels, r, rowStride);
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(imageRow(header, height, r)));
-        for (int x = 0; x < width; ++x, row += bytesPerPixel) {
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        const uchar* row = storedRow(pixels, imageRow(header, size.height(), y), rowStride) +
+                           static_cast<qsizetype>(region.left()) * bytesPerPixel;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y - region.top())) - region.left();
+        for (int x = region.left(); x <= region.right(); ++x, row += bytesPerPixel) {
             if (header.bits == 24) {
                 out[x] = qRgb(row[2], row[1], row[0]);
                 continue;
@@ -204,9 +208,12 @@ qint64 colourTableEntries(const DibHeader& header) {
 
 } // namespace
 
-QImage decodeDib(QByteArrayView dib, const DibOptions& options) {
-    const DibHeader header = parseDibHeader(dib);
-    const bool rle =
+CheckedDib checkDib(QByteArrayView dib, const DibOptions& options) {
+    CheckedDib checked;
+    checked.header = parseDibHeader(dib);
+    const DibHeader& header = checked.header;
+    checked.iconMask = options.iconMask;
+    const bool rle = checked.rle =
         header.compression == DibCompression::Rle8 || header.compression == DibCompression::Rle4;
     if (options.iconMask && rle) {
         throw PictureLoadError("Compressed icon images are not supported");
@@ -214,6 +221,7 @@ QImage decodeDib(QByteArrayView dib, const DibOptions& options) {
     const int width = header.width;
     const int height = options.iconMask ? header.height / 2 : header.height;
     picture_limits::checkImageSize(width, height);
+    checked.pictureSize = QSize(width, height);
 
     const qsizetype paletteStart =
         static_cast<qsizetype>(header.headerSize) + (header.masksAfterHeader ? 12 : 0);
@@ -230,18 +238,18 @@ QImage decodeDib(QByteArrayView dib, const DibOptions& options) {
     // still read to its full length, as far as the data goes, because writers that cut it
     // short keep their indices within what they wrote, and files whose table and pixels
     // overlap use the entries behind the offset. Entries past the data are black.
-    const Palette palette = header.bits <= 8
-                                ? readPalette(dib, header, paletteStart, static_cast<int>(entries),
-                                              options.pixelOffset.has_value())
-                                : Palette{};
+    if (header.bits <= 8) {
+        checked.palette = readPalette(dib, header, paletteStart, static_cast<int>(entries),
+                                      options.pixelOffset.has_value());
+    }
     if (pixelStart > dib.size()) {
         throw PictureLoadError("Bitmap pixels missing");
     }
-    const QByteArrayView pixels = dib.sliced(pixelStart);
+    const QByteArrayView pixels = checked.pixels = dib.sliced(pixelStart);
 
     const qsizetype rowStride = stride(width, header.bits);
-    const qsizetype colourBytes = static_cast<qsizetype>(height) * rowStride;
-    const qsizetype maskBytes = static_cast<qsizetype>(height) * stride(width, 1);
+    const qsizetype colourBytes = checked.colourBytes = static_cast<qsizetype>(height) * rowStride;
+    checked.maskBytes = static_cast<qsizetype>(height) * stride(width, 1);
     if (!rle) {
         // The last row's padding may be missing from a file cut short by its writer.
         const qsizetype lastRow = (static_cast<qsizetype>(width) * header.bits + 7) / 8;
@@ -250,14 +258,47 @@ QImage decodeDib(QByteArrayView dib, const DibOptions& options) {
         }
     }
 
-    const bool iconAlpha = options.iconMask && header.bits == 32;
+    const bool iconAlpha = checked.iconAlpha = options.iconMask && header.bits == 32;
     // Only an icon whose pixels carry alpha may do without its mask; the others are
     // refused before any work is done.
-    const bool maskPresent = colourBytes + maskBytes <= pixels.size();
-    if (options.iconMask && !iconAlpha && !maskPresent) {
+    checked.maskPresent = colourBytes + checked.maskBytes <= pixels.size();
+    if (options.iconMask && !iconAlpha && !checked.maskPresent) {
         throw PictureLoadError("Icon mask missing");
     }
-    QImage image(width, height, QImage::Format_ARGB32);
+    if (!rle && header.bits > 8) {
+        // Masks that cannot be decoded are refused here, not when the pixels are drawn.
+        const std::array<quint32, 4> masks = directMasks(header, iconAlpha);
+        for (const quint32 mask : masks) {
+            static_cast<void>(Channel(mask));
+        }
+        checked.alphaStored = masks[3] != 0;
+    }
+    return checked;
+}
+
+bool CheckedDib::decodesInParts() const {
+    return !rle && !iconMask && !alphaStored;
+}
+
+QImage CheckedDib::decodePart(const QRect& region) const {
+    if (!decodesInParts()) {
+        throw PictureLoadError("This bitmap decodes only whole");
+    }
+    const QRect part = region & QRect(QPoint(0, 0), pictureSize);
+    QImage image(part.size(), QImage::Format_RGB32);
+    if (image.isNull()) {
+        throw PictureLoadError("Not enough memory for the picture");
+    }
+    if (header.bits <= 8) {
+        decodeIndexed(image, header, pixels, palette, pictureSize, part);
+    } else {
+        decodeDirect(image, header, pixels, false, pictureSize, part);
+    }
+    return image;
+}
+
+QImage CheckedDib::decode() const {
+    QImage image(pictureSize, QImage::Format_ARGB32);
     if (image.isNull()) {
         throw PictureLoadError("Not enough memory for the picture");
     }
@@ -265,15 +306,16 @@ QImage decodeDib(QByteArrayView dib, const DibOptions& options) {
     if (rle) {
         decodeRle(image, header, pixels, palette);
     } else if (header.bits <= 8) {
-        decodeIndexed(image, header, pixels, palette);
+        decodeIndexed(image, header, pixels, palette, pictureSize, image.rect());
     } else {
-        const StoredAlpha alpha = decodeDirect(image, header, pixels, iconAlpha);
+        const StoredAlpha alpha =
+            decodeDirect(image, header, pixels, iconAlpha, pictureSize, image.rect());
         transparent = alpha == StoredAlpha::Used;
         if (alpha == StoredAlpha::AllZero) {
             makeOpaque(image);
         }
     }
-    if (options.iconMask && !transparent) {
+    if (iconMask && !transparent) {
         if (!maskPresent) {
             throw PictureLoadError("Icon mask missing");
         }
@@ -285,4 +327,8 @@ QImage decodeDib(QByteArrayView dib, const DibOptions& options) {
         image.reinterpretAsFormat(QImage::Format_RGB32);
     }
     return image;
+}
+
+QImage decodeDib(QByteArrayView dib, const DibOptions& options) {
+    return checkDib(dib, options).decode();
 }

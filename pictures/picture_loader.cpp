@@ -1,6 +1,5 @@
 #include "pictures/picture_loader.h"
 
-#include "pictures/bmp_decoder.h"
 #include "pictures/ico_decoder.h"
 #include "pictures/picture_file.h"
 #include "pictures/picture_limits.h"
@@ -35,9 +34,13 @@ std::optional<PictureKind> pictureKindOf(const QString& path) {
 }
 
 std::shared_ptr<const Graphic> decodePicture(PictureKind kind, QByteArrayView bytes) {
+    return decodePicture(kind, bytes.toByteArray());
+}
+
+std::shared_ptr<const Graphic> decodePicture(PictureKind kind, const QByteArray& bytes) {
     switch (kind) {
     case PictureKind::Bitmap:
-        return std::make_shared<RasterGraphic>(decodeBmp(bytes));
+        return RasterGraphic::fromBitmapFile(bytes);
     case PictureKind::Icon:
         return std::make_shared<RasterGraphic>(decodeIco(bytes));
     case PictureKind::Metafile:

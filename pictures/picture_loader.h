@@ -9,6 +9,7 @@
 #include "pictures/picture_load_error.h"
 #include "platform/graphic.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -30,5 +31,8 @@ std::shared_ptr<const Graphic> loadPictureFile(const std::string& path);
 // The same for a path as text, in the system's path encoding.
 std::shared_ptr<const Graphic> loadPicture(const QString& path);
 
-// Decodes the bytes of a file of the given kind; throws as loadPicture does.
+// Decodes the bytes of a file of the given kind; throws as loadPicture does. A bitmap may
+// keep the bytes, to decode them when it is drawn (see RasterGraphic).
+std::shared_ptr<const Graphic> decodePicture(PictureKind kind, const QByteArray& bytes);
+// The same for bytes the caller keeps: they are copied.
 std::shared_ptr<const Graphic> decodePicture(PictureKind kind, QByteArrayView bytes);

@@ -1,18 +1,34 @@
 #pragma once
 
+#include "pictures/dib_decoder.h"
 #include "platform/graphic.h"
 
+#include <QByteArray>
 #include <QImage>
 
+#include <optional>
+
 // A bitmap or icon: an image drawn scaled into the target, transparency kept.
+//
+// A .bmp file that decodes in parts is kept as its checked bytes and decoded when drawn;
+// drawn at its natural size, only the part the painter shows is decoded, so a large bitmap
+// in the small picture pane costs a few rows of work rather than the whole picture.
 class RasterGraphic final : public Graphic {
 public:
-    explicit RasterGraphic(QImage decoded) : picture(std::move(decoded)) {}
+    explicit RasterGraphic(QImage decoded);
+    // Checks the file at once; throws PictureLoadError where decodeBmp would.
+    static std::shared_ptr<const RasterGraphic> fromBitmapFile(QByteArray file);
 
-    QSize naturalSize() const override { return picture.size(); }
+    QSize naturalSize() const override { return pictureSize; }
     void draw(QPainter& painter, const QRectF& target) const override;
-    const QImage& image() const { return picture; }
 
 private:
-    QImage picture;
+    RasterGraphic(QByteArray file, const CheckedDib& checked);
+    const QImage& whole() const;
+
+    QSize pictureSize;
+    // The decoded picture: given, or decoded from the file at the first scaled draw.
+    mutable QImage picture;
+    QByteArray bitmapFile;
+    std::optional<CheckedDib> bitmap;
 };

@@ -3,7 +3,9 @@
 
 #include "bmp_writer.h"
 #include "ico_writer.h"
+#include "pictures/bmp_decoder.h"
 #include "pictures/picture_loader.h"
+#include "pictures/raster_graphic.h"
 #include "render_helpers.h"
 
 #include <QTest>
@@ -35,6 +37,8 @@ private slots:
     void bitmapQuadrantsLandInPlace_data();
     void bitmapQuadrantsLandInPlace();
     void iconTransparencyShowsTheBackground();
+    void aBitmapDecodedWhenDrawnLooksLikeTheDecodedOne_data();
+    void aBitmapDecodedWhenDrawnLooksLikeTheDecodedOne();
 };
 
 void RasterRenderingTest::bitmapQuadrantsLandInPlace_data() {
@@ -83,6 +87,47 @@ void RasterRenderingTest::iconTransparencyShowsTheBackground() {
     QCOMPARE(image.pixel(4, 4), white);
     QCOMPARE(image.pixel(32, 32), blue);
     QCOMPARE(image.pixel(60, 60), white);
+}
+
+void RasterRenderingTest::aBitmapDecodedWhenDrawnLooksLikeTheDecodedOne_data() {
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<QRectF>("target");
+    QTest::addColumn<QRect>("clip");
+    QTest::addColumn<qreal>("pixelRatio");
+    const QRect noClip;
+    QTest::newRow("natural size at the corner") << 24 << QRectF(0, 0, 41, 29) << noClip << 1.0;
+    QTest::newRow("centred, larger than the canvas")
+        << 8 << QRectF(-13, -9, 41, 29) << noClip << 1.0;
+    QTest::newRow("partly past the right edge") << 4 << QRectF(9, 3, 41, 29) << noClip << 1.0;
+    QTest::newRow("clipped") << 16 << QRectF(0, 0, 41, 29) << QRect(2, 3, 7, 5) << 1.0;
+    QTest::newRow("twice the pixels") << 24 << QRectF(-5, -4, 41, 29) << noClip << 2.0;
+    QTest::newRow("scaled") << 8 << QRectF(0, 0, 16, 12) << noClip << 1.0;
+    QTest::newRow("entirely outside") << 24 << QRectF(30, 30, 41, 29) << noClip << 1.0;
+}
+
+// Drawn at its natural size, only the visible part of a bitmap is decoded; the canvas must
+// not tell the difference.
+void RasterRenderingTest::aBitmapDecodedWhenDrawnLooksLikeTheDecodedOne() {
+    QFETCH(int, bits);
+    QFETCH(QRectF, target);
+    QFETCH(QRect, clip);
+    QFETCH(qreal, pixelRatio);
+    const QByteArray file = writeBmp(quadrants(41, 29), {.bits = bits});
+    const auto lazy = RasterGraphic::fromBitmapFile(file);
+    const RasterGraphic decoded(decodeBmp(file));
+    QCOMPARE(lazy->naturalSize(), decoded.naturalSize());
+    const auto draw = [&](const Graphic& graphic) {
+        QImage canvas(QSize(16, 12) * pixelRatio, QImage::Format_RGB32);
+        canvas.setDevicePixelRatio(pixelRatio);
+        canvas.fill(white);
+        QPainter painter(&canvas);
+        if (!clip.isNull()) {
+            painter.setClipRect(clip);
+        }
+        graphic.draw(painter, target);
+        return canvas;
+    };
+    QCOMPARE(draw(*lazy), draw(decoded));
 }
 
 QTEST_MAIN(RasterRenderingTest)

@@ -148,6 +148,71 @@ TEST(BmpDecoder, decodesEveryLayoutPixelForPixel) {
     }
 }
 
+// Any part of an uncompressed bitmap decodes to the pixels the whole decode has there:
+// edges on partial bytes, single rows and columns, the whole picture, and parts reaching
+// past the picture (cut to it).
+TEST(BmpDecoder, decodesAnyPartAsTheWholeDecodesIt) {
+    const QSize size(33, 7);
+    const QRect parts[] = {QRect(0, 0, 33, 7), QRect(0, 0, 5, 3),  QRect(3, 2, 9, 4),
+                           QRect(32, 0, 1, 7), QRect(0, 6, 33, 1), QRect(20, 4, 40, 40)};
+    for (const LayoutCase& row : layoutCases) {
+        SCOPED_TRACE(row.name);
+        const QImage picture = row.layout.bits == 1
+                                   ? twoColourQuadrants(size.width(), size.height())
+                                   : quadrants(size.width(), size.height());
+        const QByteArray file = writeBmp(picture, row.layout);
+        const CheckedDib checked = checkBmp(file);
+        const bool compressed = row.layout.compression == BmpCompression::Rle4 ||
+                                row.layout.compression == BmpCompression::Rle8;
+        ASSERT_EQ(checked.decodesInParts(), !compressed);
+        if (compressed) {
+            EXPECT_THROW(checked.decodePart(QRect(0, 0, 2, 2)), PictureLoadError);
+            continue;
+        }
+        const QImage whole = checked.decode();
+        for (const QRect& part : parts) {
+            SCOPED_TRACE(std::to_string(part.x()) + "," + std::to_string(part.y()) + " " +
+                         std::to_string(part.width()) + "x" + std::to_string(part.height()));
+            EXPECT_TRUE(samePixels(checked.decodePart(part), whole.copy(part & whole.rect())));
+        }
+    }
+}
+
+// A bitmap with an alpha channel decodes only whole: whether the channel is used at all
+// shows only across every pixel (an unused one, all zero, leaves the picture opaque).
+TEST(BmpDecoder, anAlphaChannelDecodesOnlyWhole) {
+    constexpr int width = 3;
+    constexpr int height = 2;
+    QByteArray dib;
+    appendU32(dib, 56); // with the four masks in the header
+    appendI32(dib, width);
+    appendI32(dib, height);
+    appendU16(dib, 1);
+    appendU16(dib, 32);
+    appendU32(dib, 3); // bit fields
+    appendU32(dib, width * height * 4);
+    for (int i = 0; i < 4; ++i) {
+        appendU32(dib, 0);
+    }
+    for (const quint32 mask : {0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u}) {
+        appendU32(dib, mask);
+    }
+    for (int i = 0; i < width * height; ++i) {
+        appendU32(dib, 0x00FF0000); // red, alpha zero everywhere
+    }
+    QByteArray file("BM");
+    appendU32(file, static_cast<quint32>(14 + dib.size()));
+    appendU32(file, 0);
+    appendU32(file, 14 + 56);
+    file += dib;
+    const CheckedDib checked = checkBmp(file);
+    EXPECT_FALSE(checked.decodesInParts());
+    EXPECT_THROW(checked.decodePart(QRect(0, 0, 1, 1)), PictureLoadError);
+    const QImage whole = checked.decode();
+    EXPECT_FALSE(whole.hasAlphaChannel());
+    EXPECT_EQ(whole.pixel(1, 1), red);
+}
+
 namespace {
 
 // An 8-bit (RLE8) or 4-bit (RLE4) bitmap with the palette black, red, green, blue and the
