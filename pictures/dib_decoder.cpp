@@ -285,6 +285,9 @@ QImage CheckedDib::decodePart(const QRect& region) const {
         throw PictureLoadError("This bitmap decodes only whole");
     }
     const QRect part = region & QRect(QPoint(0, 0), pictureSize);
+    if (part.isEmpty()) {
+        return {};
+    }
     QImage image(part.size(), QImage::Format_RGB32);
     if (image.isNull()) {
         throw PictureLoadError("Not enough memory for the picture");

@@ -31,8 +31,8 @@ public:
     // The whole bitmap, as decodeDib gives it.
     QImage decode() const;
     // The part of the bitmap within region (in its coordinates, rows from the top), RGB32,
-    // pixel for pixel as decode() gives it there. Throws PictureLoadError for a bitmap that
-    // does not decode in parts.
+    // pixel for pixel as decode() gives it there; a null image when region misses the
+    // bitmap. Throws PictureLoadError for a bitmap that does not decode in parts.
     QImage decodePart(const QRect& region) const;
 
 private:

@@ -175,6 +175,7 @@ TEST(BmpDecoder, decodesAnyPartAsTheWholeDecodesIt) {
                          std::to_string(part.width()) + "x" + std::to_string(part.height()));
             EXPECT_TRUE(samePixels(checked.decodePart(part), whole.copy(part & whole.rect())));
         }
+        EXPECT_TRUE(checked.decodePart(QRect(40, 0, 5, 5)).isNull());
     }
 }
 
