@@ -1,20 +1,25 @@
 #include "resources/xpm_pictures.h"
 
-#include "xpm_tables.inc"
-
-#include <QPixmap>
+#include "resources/xpm_image.h"
 
 #include <cstring>
+#include <iterator>
 
-const char* const* xpmPicture(const char* resourcePath) {
+#include "xpm_tables.inc"
+
+QPixmap xpmPicture(const char* resourcePath) {
     for (const XpmEntry& entry : kXpmEntries) {
         if (std::strcmp(entry.path, resourcePath) == 0) {
-            return entry.lines;
+            const QImage image = xpmImage({entry.lines, entry.lineCount});
+            if (image.isNull()) {
+                qFatal("the compiled-in picture %s does not decode", resourcePath);
+            }
+            return QPixmap::fromImage(image);
         }
     }
     qFatal("no compiled-in picture %s", resourcePath);
 }
 
 QIcon programIcon() {
-    return QIcon(QPixmap(xpmPicture(":/icons/app_icon.xpm")));
+    return QIcon(xpmPicture(":/icons/app_icon.xpm"));
 }

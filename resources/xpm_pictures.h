@@ -1,14 +1,15 @@
 #pragma once
-// The program's XPM pictures, compiled in as the arrays QPixmap and QImage read without the
-// image reader: no image format plugin is looked for or loaded to show them. The form
-// definitions name xpmPicture as their pixmap function, so `:/glyphs/door.xpm` in a form
-// becomes QPixmap(xpmPicture(":/glyphs/door.xpm")).
+// The program's XPM pictures, compiled in and decoded by xpm_image: no image reader or
+// format plugin is looked for or loaded to show them. The form definitions name xpmPicture
+// as their pixmap function, so `:/glyphs/door.xpm` in a form becomes
+// QPixmap(xpmPicture(":/glyphs/door.xpm")).
 
 #include <QIcon>
+#include <QPixmap>
 
-// The XPM lines of the picture at that resource path. An unknown path is a fault in a
-// form definition and ends the program with a message naming it.
-const char* const* xpmPicture(const char* resourcePath);
+// The picture at that resource path. An unknown path, or a picture that does not decode, is
+// a fault in the build and ends the program with a message naming it.
+QPixmap xpmPicture(const char* resourcePath);
 
 // The application icon.
 QIcon programIcon();

@@ -146,7 +146,7 @@ private slots:
         QVERIFY(files.size() > 10);
         for (const QString& file : files) {
             const QString path = QDir::cleanPath(QStringLiteral(":/glyphs/") + file);
-            const QImage compiled(xpmPicture(path.toUtf8().constData()));
+            const QImage compiled = xpmPicture(path.toUtf8().constData()).toImage();
             QVERIFY2(!compiled.isNull(), qPrintable(path));
             QVERIFY2(compiled.convertToFormat(QImage::Format_ARGB32) == load(path),
                      qPrintable(path));
