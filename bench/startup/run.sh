@@ -25,8 +25,8 @@ for ((pass = 1; pass <= passes; ++pass)); do
 done
 ((passes == 1)) && exit 0
 
-# The rows of the tables are "NAME median min max VmRSS dirty time/bare RSS/bare": seven
-# numbers after the name's words.
+# The rows of the tables are "NAME median min max VmRSS dirty own time/bare RSS/bare":
+# eight numbers after the name's words.
 echo "median of the $passes passes"
 awk '
     function median(list,    n, i, j, t, v) {
@@ -35,19 +35,19 @@ awk '
             for (j = i; j > 1 && v[j - 1] + 0 > v[j] + 0; --j) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
         return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
     }
-    NF >= 8 && $(NF - 6) ~ /^[0-9.]+$/ && $(NF - 7) !~ /^[0-9.]+$/ {
+    NF >= 9 && $(NF - 7) ~ /^[0-9.]+$/ && $(NF - 8) !~ /^[0-9.]+$/ {
         name = ""
-        for (i = 1; i <= NF - 7; ++i) name = name (i > 1 ? " " : "") $i
+        for (i = 1; i <= NF - 8; ++i) name = name (i > 1 ? " " : "") $i
         if (!(name in seen)) { seen[name] = 1; order[++count] = name }
-        for (c = 0; c < 7; ++c) column[name, c] = column[name, c] " " $(NF - 6 + c)
+        for (c = 0; c < 8; ++c) column[name, c] = column[name, c] " " $(NF - 7 + c)
     }
     END {
-        printf "%-22s %10s %10s %10s %12s %12s\n", "", "median ms", "VmRSS kB", "dirty kB",
-            "time / bare", "RSS / bare"
+        printf "%-22s %10s %10s %10s %10s %12s %12s\n", "", "median ms", "VmRSS kB", "dirty kB",
+            "own kB", "time / bare", "RSS / bare"
         for (k = 1; k <= count; ++k) {
             name = order[k]
-            printf "%-22s %10.1f %10d %10d %12.2f %12.2f\n", name, median(column[name, 0]),
+            printf "%-22s %10.1f %10d %10d %10d %12.2f %12.2f\n", name, median(column[name, 0]),
                 median(column[name, 3]), median(column[name, 4]), median(column[name, 5]),
-                median(column[name, 6])
+                median(column[name, 6]), median(column[name, 7])
         }
     }' "$tables"

@@ -9,6 +9,7 @@
 // from 200 x 200 to 1024 x 768 that the harness writes itself.
 //
 // Usage: startup_bench PROGRAM BARE_WINDOW CALENDAR_FLOOR [RUNS]
+//        startup_bench --write-full-files FOLDER   (writes the full files there and ends)
 
 #include <xcb/xcb.h>
 
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -284,12 +286,34 @@ long residentKilobytes(pid_t pid) {
     return -1;
 }
 
+// The resident part of the executable file itself: its code, constants and the data its
+// relocations wrote, as the kernel maps them in blocks around each page used.
+long ownFileKilobytes(pid_t pid, const fs::path& executable) {
+    const std::string path = fs::canonical(executable).string();
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::string line;
+    bool own = false;
+    long total = 0;
+    while (std::getline(smaps, line)) {
+        const bool header = !line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+                            line.find(' ') > line.find('-');
+        if (header) {
+            own = line.size() >= path.size() &&
+                  line.compare(line.size() - path.size(), path.size(), path) == 0;
+        } else if (own && line.rfind("Rss:", 0) == 0) {
+            total += std::strtol(line.c_str() + 4, nullptr, 10);
+        }
+    }
+    return total;
+}
+
 struct Scenario {
     std::string name;
     fs::path executable;
     std::vector<double> milliseconds;
     std::vector<long> kilobytes;
     std::vector<long> privateKb;
+    std::vector<long> ownKb;
 };
 
 void writeFile(const fs::path& path, const std::string& bytes) {
@@ -390,6 +414,12 @@ std::string writePictures(const fs::path& directory) {
     return list;
 }
 
+void writeFullFiles(const fs::path& folder) {
+    writeFile(folder / "VCalend.INI", fullSettings());
+    writeFile(folder / "VCal01.DAT", notesOf(32000));
+    writeFile(folder / "VCal02.DAT", writePictures(folder));
+}
+
 fs::path copyProgram(const fs::path& program, const fs::path& directory) {
     fs::create_directories(directory);
     const fs::path copy = directory / program.filename();
@@ -419,6 +449,7 @@ void runOnce(Scenario& scenario, MapWatcher& watcher, const std::vector<std::str
     std::this_thread::sleep_for(kSettle);
     scenario.kilobytes.push_back(residentKilobytes(pid));
     scenario.privateKb.push_back(privateKilobytes(pid));
+    scenario.ownKb.push_back(ownFileKilobytes(pid, scenario.executable));
     stop(pid);
 }
 
@@ -431,8 +462,20 @@ template <typename T> T median(std::vector<T> values) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc == 3 && std::strcmp(argv[1], "--write-full-files") == 0) {
+        try {
+            writeFullFiles(fs::absolute(argv[2]));
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 1;
+        }
+        return 0;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s PROGRAM BARE_WINDOW CALENDAR_FLOOR [RUNS]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s PROGRAM BARE_WINDOW CALENDAR_FLOOR [RUNS]\n"
+                     "       %s --write-full-files FOLDER\n",
+                     argv[0], argv[0]);
         return 2;
     }
     const fs::path program = fs::absolute(argv[1]);
@@ -456,15 +499,13 @@ int main(int argc, char* argv[]) {
 
         std::vector<Scenario> scenarios;
         scenarios.push_back(
-            {"program, no files", copyProgram(program, work / "empty"), {}, {}, {}});
+            {"program, no files", copyProgram(program, work / "empty"), {}, {}, {}, {}});
         const fs::path full = work / "full";
-        scenarios.push_back({"program, full files", copyProgram(program, full), {}, {}, {}});
-        writeFile(full / "VCalend.INI", fullSettings());
-        writeFile(full / "VCal01.DAT", notesOf(32000));
-        writeFile(full / "VCal02.DAT", writePictures(full));
-        scenarios.push_back({"Qt calendar floor", floor, {}, {}, {}});
+        scenarios.push_back({"program, full files", copyProgram(program, full), {}, {}, {}, {}});
+        writeFullFiles(full);
+        scenarios.push_back({"Qt calendar floor", floor, {}, {}, {}, {}});
         // The bare window stays last: the ratios are to it.
-        scenarios.push_back({"bare Qt window", bare, {}, {}, {}});
+        scenarios.push_back({"bare Qt window", bare, {}, {}, {}, {}});
 
         const Xvfb server;
         MapWatcher watcher(server.display);
@@ -479,6 +520,7 @@ int main(int argc, char* argv[]) {
             scenario.milliseconds.clear();
             scenario.kilobytes.clear();
             scenario.privateKb.clear();
+            scenario.ownKb.clear();
         }
         for (int run = 0; run < runs; ++run) {
             for (Scenario& scenario : scenarios) {
@@ -488,16 +530,16 @@ int main(int argc, char* argv[]) {
 
         const double bareMedian = median(scenarios.back().milliseconds);
         const double bareResident = static_cast<double>(median(scenarios.back().kilobytes));
-        std::printf("%-22s %10s %8s %8s %10s %10s %12s %12s\n", "", "median ms", "min ms", "max ms",
-                    "VmRSS kB", "dirty kB", "time / bare", "RSS / bare");
+        std::printf("%-22s %10s %8s %8s %10s %10s %10s %12s %12s\n", "", "median ms", "min ms",
+                    "max ms", "VmRSS kB", "dirty kB", "own kB", "time / bare", "RSS / bare");
         for (const Scenario& scenario : scenarios) {
             const double m = median(scenario.milliseconds);
             const long resident = median(scenario.kilobytes);
             std::printf(
-                "%-22s %10.1f %8.1f %8.1f %10ld %10ld %12.2f %12.2f\n", scenario.name.c_str(), m,
-                *std::min_element(scenario.milliseconds.begin(), scenario.milliseconds.end()),
+                "%-22s %10.1f %8.1f %8.1f %10ld %10ld %10ld %12.2f %12.2f\n", scenario.name.c_str(),
+                m, *std::min_element(scenario.milliseconds.begin(), scenario.milliseconds.end()),
                 *std::max_element(scenario.milliseconds.begin(), scenario.milliseconds.end()),
-                resident, median(scenario.privateKb), m / bareMedian,
+                resident, median(scenario.privateKb), median(scenario.ownKb), m / bareMedian,
                 static_cast<double>(resident) / bareResident);
         }
     } catch (const std::exception& error) {
