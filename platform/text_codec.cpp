@@ -48,7 +48,10 @@ QString fromNativePath(const std::string& path) {
 }
 
 std::string toNativePath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+    // Copied here, not by QByteArray::toStdString: Qt's compiled copy calls into a part of
+    // the C++ library that nothing else at start-up uses, and mapping it costs 64 KB.
+    const QByteArray bytes = QFile::encodeName(path);
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
 ScopedFilesCodePage::ScopedFilesCodePage(CodePage chosen) : page(chosen), previous(activePage) {

@@ -19,6 +19,13 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
     [[ $depends == *"$library "* ]] || { echo "Depends lacks $library: $depends" >&2; exit 1; }
 done
+# A program with packed relative relocations loads only with glibc 2.36 or later, which the
+# dependencies computed from its symbols do not show.
+if readelf -V "$build/app/vantry-calendar" | grep -q GLIBC_ABI_DT_RELR &&
+    [[ $depends != *"libc6 (>= 2.36)"* ]]; then
+    echo "Depends lacks libc6 (>= 2.36) for the packed relocations: $depends" >&2
+    exit 1
+fi
 # lintian leaves its ELF cache files in TMPDIR; keep them in the throw-away folder.
 TMPDIR=$tmp lintian --fail-on error,warning "$deb"
 
