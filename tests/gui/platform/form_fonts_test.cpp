@@ -1,14 +1,17 @@
 // Form font sizes: applied as the form sets them, so that no widget is ever handed a font at
 // the form format's default size (each new font costs a font engine at start-up), and once
-// more after the form is built.
+// more after the form is built. While a form is built, its root's font stands in for the
+// application's.
 
 #include "platform/form_fonts.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QTest>
 #include <QWidget>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -25,6 +28,14 @@ protected:
         }
         QWidget::changeEvent(event);
     }
+};
+
+// Keeps the default font at the moment it was made: what a widget that lays out text in its
+// constructor (a text edit's empty document) lays it out in.
+class DefaultFontProbe : public QWidget {
+public:
+    using QWidget::QWidget;
+    const QFont defaultFont;
 };
 
 QFont familyOnly(const char* family) {
@@ -44,6 +55,9 @@ private slots:
     void widgetsNeverSeeTheDefaultSize();
     void aSizeSetBeforeItsFontIsKept();
     void sizesOutsideABuildApplyOnlyWhenAskedFor();
+    void widgetsMadeDuringABuildDefaultToTheFormsFont();
+    void theApplicationsFontComesBackWhenTheBuildFails();
+    void fontsGivenToClassesOfWidgetsOutlastABuild();
 };
 
 // The order of a generated form: the parent's font and size, then each child with its own
@@ -99,6 +113,51 @@ void FormFontsTest::sizesOutsideABuildApplyOnlyWhenAskedFor() {
     QCOMPARE(later->font().pixelSize(), before);
     applyFormFontSizes(&form);
     QCOMPARE(later->font().pixelSize(), 21);
+}
+
+void FormFontsTest::widgetsMadeDuringABuildDefaultToTheFormsFont() {
+    const QFont application = QApplication::font();
+    QWidget form;
+    DefaultFontProbe* beforeTheFormsFont = nullptr;
+    DefaultFontProbe* afterIt = nullptr;
+    buildForm(&form, [&] {
+        beforeTheFormsFont = new DefaultFontProbe(&form);
+        form.setFont(familyOnly("Times New Roman"));
+        form.setProperty(kSize, 17);
+        afterIt = new DefaultFontProbe(&form);
+    });
+    QCOMPARE(beforeTheFormsFont->defaultFont, application);
+    QCOMPARE(afterIt->defaultFont.family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(afterIt->defaultFont.pixelSize(), 17);
+    // Built, the form keeps its font and the application has its own back.
+    QCOMPARE(QApplication::font(), application);
+    QCOMPARE(form.font().family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(form.font().pixelSize(), 17);
+    QCOMPARE(DefaultFontProbe(&form).defaultFont, application);
+}
+
+void FormFontsTest::theApplicationsFontComesBackWhenTheBuildFails() {
+    const QFont application = QApplication::font();
+    QWidget form;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, buildForm(&form, [&] {
+                                 form.setFont(familyOnly("Arial"));
+                                 form.setProperty(kSize, 19);
+                                 throw std::runtime_error("the form failed");
+                             }));
+    QCOMPARE(QApplication::font(), application);
+}
+
+// A desktop theme gives menus, message boxes and tips fonts of their own.
+void FormFontsTest::fontsGivenToClassesOfWidgetsOutlastABuild() {
+    QFont menuFont = familyOnly("Courier New");
+    menuFont.setPointSize(14);
+    QApplication::setFont(menuFont, "QMenu");
+    QWidget form;
+    buildForm(&form, [&] {
+        form.setFont(familyOnly("Arial"));
+        form.setProperty(kSize, 12);
+    });
+    QCOMPARE(QApplication::font("QMenu"), menuFont);
 }
 
 QTEST_MAIN(FormFontsTest)
