@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListView>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -73,6 +74,13 @@ PickList::PickList(QWidget* parent) : QComboBox(parent) {
     // The view keeps the style's delegate alive as its child; ours only wraps it.
     heights = new FixedHeightDelegate(list->itemDelegate(), entryHeight, list);
     list->setItemDelegate(heights);
+    // Every entry has the one height, and the list, dropped below its control, is as wide as
+    // the control whatever its entries: the view can lay them all out from the first one's
+    // size. Otherwise it measures the text of every entry (201 in the year list) each time
+    // the control's font is set, at start-up among other times.
+    if (auto* entries = qobject_cast<QListView*>(list)) {
+        entries->setUniformItemSizes(true);
+    }
     connect(this, &QComboBox::activated, this, [this] { emit change(); });
 }
 
