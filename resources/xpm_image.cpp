@@ -43,19 +43,6 @@ std::optional<int> positiveNumber(std::string_view word) {
     return value;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 bool isNone(std::string_view word) {
     constexpr std::string_view kNone = "none";
     return std::equal(word.begin(), word.end(), kNone.begin(), kNone.end(),
@@ -71,15 +58,15 @@ std::optional<QRgb> hexColour(std::string_view word) {
     const std::size_t digits = (word.size() - 1) / 3;
     std::array<int, 3> channels{};
     for (std::size_t channel = 0; channel < 3; ++channel) {
-        int value = 0;
-        for (std::size_t i = 0; i < digits; ++i) {
-            const int digit = hexDigit(word[1 + channel * digits + i]);
-            if (digit < 0) {
-                return std::nullopt;
-            }
-            value = value * 16 + digit;
+        const char* first = word.data() + 1 + channel * digits;
+        const char* last = first + digits;
+        unsigned value = 0;
+        const auto [end, error] = std::from_chars(first, last, value, 16);
+        if (error != std::errc() || end != last) {
+            return std::nullopt;
         }
-        channels[channel] = digits == 1 ? value * 17 : value >> (4 * (digits - 2));
+        const int wide = static_cast<int>(value);
+        channels[channel] = digits == 1 ? wide * 17 : wide >> (4 * (digits - 2));
     }
     return qRgb(channels[0], channels[1], channels[2]);
 }
