@@ -38,8 +38,10 @@ cp "$build/app/vantry-calendar" "$work/full/"
 
 for scenario in empty full; do
     program=$work/$scenario/vantry-calendar
-    (cd "$work/$scenario" && exec valgrind --tool=callgrind --demangle=no --compress-strings=no \
-        --callgrind-out-file="$work/$scenario.callgrind" "$program" >"$work/$scenario.log" 2>&1) &
+    # valgrind's control pipes go into the work folder, which is removed however this ends.
+    (cd "$work/$scenario" && exec valgrind --tool=callgrind --vgdb-prefix="$work/vgdb" \
+        --demangle=no --compress-strings=no --callgrind-out-file="$work/$scenario.callgrind" \
+        "$program" >"$work/$scenario.log" 2>&1) &
     pid=$!
     if ! timeout 120 xdotool search --sync --onlyvisible --name '^Vantry Calendar$' >/dev/null; then
         echo "the window did not show ($scenario); see the log:" >&2
@@ -47,7 +49,7 @@ for scenario in empty full; do
         exit 1
     fi
     sleep "$settle"
-    callgrind_control --dump "$pid" >/dev/null 2>&1
+    callgrind_control --vgdb-prefix="$work/vgdb" --dump "$pid" >/dev/null 2>&1
     for _ in $(seq 100); do compgen -G "$work/$scenario.callgrind.*" >/dev/null && break; sleep 0.1; done
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
