@@ -29,9 +29,10 @@ int main(int argc, char* argv[]) {
         // Streams only here: the standard streams' set-up would cost every calendar run.
         std::ostringstream out;
         std::ostringstream err;
-        if (const auto exitCode = answerCommandLine(argc, argv, out, err)) {
-            std::fputs(out.str().c_str(), stdout);
-            std::fputs(err.str().c_str(), stderr);
+        const auto exitCode = answerCommandLine(argc, argv, out, err);
+        std::fputs(out.str().c_str(), stdout);
+        std::fputs(err.str().c_str(), stderr);
+        if (exitCode) {
             return *exitCode;
         }
     }

@@ -1,12 +1,14 @@
 #pragma once
-// The program's command line: none at all runs the calendar; --help and --version answer
-// and end; anything else is refused. It is read before the application object exists, so
-// answering touches neither the display nor any file.
+// The program's command line: none runs the calendar; --help and --version answer and end.
+// Every other argument is ignored, named in one line on stderr, and the calendar starts as
+// usual: desktop session managers restart programs with arguments of their own
+// ("-session ID"), and Qt's options ("-reverse") are not handed on to Qt. It is read before
+// the application object exists, so answering touches neither the display nor any file.
 
 #include <optional>
 #include <ostream>
 
 // What to do with the arguments: nullopt to run the calendar, otherwise the exit code to end
-// with, once the answer (to out) or the refusal (to err) is written.
+// with, once the answer is written to out. The arguments passed over are named on err.
 std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ostream& out,
                                      std::ostream& err);

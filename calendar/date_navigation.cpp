@@ -21,17 +21,6 @@ void showInLists(PickList& years, PickList& months, TDateTime date) {
     months.setItemIndex(parts.month - 1);
 }
 
-// Runs a change of the calendar's date chosen in a list. When the calendar refuses it, the
-// lists are put back to the date it still shows before the error goes on to its report.
-template <class Change> void changeFromList(TForm1& window, Change change) {
-    try {
-        change();
-    } catch (...) {
-        showInLists(*window.cmbYear, *window.cmbMonth, window.CalCalendar->selectedDate());
-        throw;
-    }
-}
-
 } // namespace
 
 void TForm1::CalCalendarChange(QObject* /*Sender*/) {
@@ -52,10 +41,13 @@ void TForm1::btnTodayClick(QObject* /*Sender*/) {
     CalCalendar->setSelectedDate(currentDateTime());
 }
 
+// A year or month that lacks the selected day is refused by the calendar, and its error goes
+// on to the report: the date stays, and the list keeps the chosen entry until the next date
+// change shows the date in both lists again.
 void TForm1::cmbYearChange(QObject* /*Sender*/) {
-    changeFromList(*this, [this] { CalCalendar->setYear(cmbYear->currentText().toInt()); });
+    CalCalendar->setYear(cmbYear->currentText().toInt());
 }
 
 void TForm1::cmbMonthChange(QObject* /*Sender*/) {
-    changeFromList(*this, [this] { CalCalendar->setMonth(cmbMonth->itemIndex() + 1); });
+    CalCalendar->setMonth(cmbMonth->itemIndex() + 1);
 }

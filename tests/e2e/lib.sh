@@ -16,6 +16,7 @@ E2E_NAME=$(basename "$0" .sh)
 PROGRAM_PID=
 PROGRAM_STATUS=
 PROGRAM_PREFIX=()
+PROGRAM_ARGS=()
 XVFB_PID=
 WATCHDOG_PID=
 E2E_TMP=
@@ -176,8 +177,9 @@ settings_file() { echo "$APP_DIR/VCalend.INI"; }
 notes_file() { echo "$APP_DIR/VCal01.DAT"; }
 pictures_file() { echo "$APP_DIR/VCal02.DAT"; }
 
-# start_program [DATE]: runs the copied program from another working directory. With DATE
-# ("2024-03-05 10:00:00") the program's clock starts at that moment and runs on.
+# start_program [DATE]: runs the copied program from another working directory, with the
+# arguments in PROGRAM_ARGS. With DATE ("2024-03-05 10:00:00") the program's clock starts at
+# that moment and runs on.
 start_program() {
     local when=${1:-}
     [[ -z $PROGRAM_PID ]] || e2e_fail "the program is already running"
@@ -189,7 +191,8 @@ start_program() {
             export LD_PRELOAD=$FAKETIME_LIBRARY FAKETIME="@$when" FAKETIME_DONT_FAKE_MONOTONIC=1 \
                 NO_FAKE_STAT=1
         fi
-        exec ${PROGRAM_PREFIX[@]+"${PROGRAM_PREFIX[@]}"} "$APP_DIR/vantry-calendar"
+        exec ${PROGRAM_PREFIX[@]+"${PROGRAM_PREFIX[@]}"} "$APP_DIR/vantry-calendar" \
+            ${PROGRAM_ARGS[@]+"${PROGRAM_ARGS[@]}"}
     ) >>"$E2E_TMP/program.log" 2>&1 &
     PROGRAM_PID=$!
     PROGRAM_STATUS=

@@ -31,8 +31,8 @@ private slots:
     void headingAndListsFollowTheDate();
     void theYearListsFirstAndLastEntries_data();
     void theYearListsFirstAndLastEntries();
-    void aMonthLackingTheDayIsRefused();
-    void aYearLackingTheDayIsRefused();
+    void aChoiceLackingTheDayIsRefused_data();
+    void aChoiceLackingTheDayIsRefused();
     void theDayIsKeptWhenTheNewMonthHasIt();
     void typingAYearSelectsItOnlyWhenComplete_data();
     void typingAYearSelectsItOnlyWhenComplete();
@@ -85,37 +85,73 @@ void DateNavigationTest::theYearListsFirstAndLastEntries() {
     QCOMPARE(Form1->panDate->caption(), QStringLiteral("[2000-November-05]"));
 }
 
-void DateNavigationTest::aMonthLackingTheDayIsRefused() {
-    ProgramFixture program(encodeDate(2001, 1, 31));
-    QVERIFY(program.startShown());
-    QString report;
-    ModalAnswer answer([&](QWidget* box) {
-        report = box->windowTitle() + QLatin1Char('|') + messageBoxText(box);
-        pressButton(box, QStringLiteral("OK"));
-    });
-    chooseEntry(Form1->cmbMonth, 1);
-    QVERIFY(answer.done());
-    QCOMPARE(report, QStringLiteral("Vantry Calendar|Invalid argument to date encode."));
-    QCOMPARE(Form1->panDate->caption(), QStringLiteral("[2001-January-31]"));
-    // The list is put back to the month the calendar still shows.
-    QCOMPARE(Form1->cmbMonth->currentText(), QStringLiteral("January"));
-    QCOMPARE(Form1->cmbYear->currentText(), QStringLiteral("2001"));
-    Form1->CalCalendar->setDay(28);
-    QCOMPARE(Form1->panDate->caption(), QStringLiteral("[2001-January-28]"));
-    QCOMPARE(Form1->cmbMonth->currentText(), QStringLiteral("January"));
+void DateNavigationTest::aChoiceLackingTheDayIsRefused_data() {
+    QTest::addColumn<TDateTime>("start");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("shown");       // the heading, kept through the refusal
+    QTest::addColumn<QString>("inStepAgain"); // the lists after the 28th is picked
+    QTest::addColumn<QString>("chosenAgain"); // the heading when the entry is chosen again
+    const auto row = [](const char* name, TDateTime start, const char* list, int index,
+                        const char* shown, const char* inStepAgain, const char* chosenAgain) {
+        QTest::newRow(name) << start << QString::fromLatin1(list) << index
+                            << QString::fromLatin1(shown) << QString::fromLatin1(inStepAgain)
+                            << QString::fromLatin1(chosenAgain);
+    };
+    row("the 31st, February", encodeDate(2001, 1, 31), "month", 1, "[2001-January-31]",
+        "2001 January", "[2001-February-28]");
+    row("the 30th, February", encodeDate(2001, 1, 30), "month", 1, "[2001-January-30]",
+        "2001 January", "[2001-February-28]");
+    row("the 31st, a month of 30 days", encodeDate(2010, 3, 31), "month", 3, "[2010-March-31]",
+        "2010 March", "[2010-April-28]");
+    row("29 February, a year not leap", encodeDate(2000, 2, 29), "year", 101, "[2000-February-29]",
+        "2000 February", "[2001-February-28]");
+    row("29 February, a century not leap", encodeDate(2000, 2, 29), "year", 0, "[2000-February-29]",
+        "2000 February", "[1900-February-28]");
 }
 
-void DateNavigationTest::aYearLackingTheDayIsRefused() {
-    ProgramFixture program(encodeDate(2000, 2, 29));
-    program.start();
-    ModalAnswer answer([&](QWidget* box) { pressButton(box, QStringLiteral("OK")); });
-    chooseEntry(Form1->cmbYear, 101);
+// The calendar refuses the change and the error reaches the report; the date, its heading
+// and its message stay, while the list the user changed keeps showing the chosen entry until
+// the next date change puts both lists back in step.
+void DateNavigationTest::aChoiceLackingTheDayIsRefused() {
+    QFETCH(TDateTime, start);
+    QFETCH(QString, list);
+    QFETCH(int, index);
+    QFETCH(QString, shown);
+    QFETCH(QString, inStepAgain);
+    QFETCH(QString, chosenAgain);
+    ProgramFixture program(start);
+    QVERIFY(program.startShown());
+    // The selected day's message, written after start-up so that no box greets it.
+    program.write("VCalend.INI", "[DATES]\r\n0131=a\r\n0130=b\r\n0331=c\r\n0229=d\r\n");
+    Form1->CalCalendarChange(Form1);
+    const QString message = CurrentMessage;
+    QVERIFY(!message.isEmpty());
+    PickList* chosen = list == QLatin1String("year") ? Form1->cmbYear : Form1->cmbMonth;
+    PickList* other = chosen == Form1->cmbYear ? Form1->cmbMonth : Form1->cmbYear;
+    const QString otherEntry = other->currentText();
+    QSignalSpy changes(Form1->CalCalendar, &MonthCalendar::change);
+    QStringList reports;
+    ModalAnswer answer([&](QWidget* box) {
+        reports << box->windowTitle() + QLatin1Char('|') + messageBoxText(box);
+        pressButton(box, QStringLiteral("OK"));
+    });
+    chooseEntry(chosen, index);
     QVERIFY(answer.done());
-    QCOMPARE(Form1->panDate->caption(), QStringLiteral("[2000-February-29]"));
-    QCOMPARE(Form1->cmbYear->currentText(), QStringLiteral("2000"));
-    QCOMPARE(Form1->cmbMonth->currentText(), QStringLiteral("February"));
-    chooseEntry(Form1->cmbYear, 104);
-    QCOMPARE(Form1->panDate->caption(), QStringLiteral("[2004-February-29]"));
+    QCOMPARE(reports,
+             QStringList{QStringLiteral("Vantry Calendar|Invalid argument to date encode.")});
+    QCOMPARE(changes.size(), 0);
+    QCOMPARE(Form1->CalCalendar->selectedDate(), start);
+    QCOMPARE(Form1->panDate->caption(), shown);
+    QCOMPARE(CurrentMessage, message);
+    QCOMPARE(chosen->itemIndex(), index);
+    QCOMPARE(other->currentText(), otherEntry);
+
+    Form1->CalCalendar->setDay(28);
+    QCOMPARE(Form1->cmbYear->currentText() + QLatin1Char(' ') + Form1->cmbMonth->currentText(),
+             inStepAgain);
+    chooseEntry(chosen, index);
+    QCOMPARE(Form1->panDate->caption(), chosenAgain);
 }
 
 void DateNavigationTest::theDayIsKeptWhenTheNewMonthHasIt() {
@@ -133,10 +169,10 @@ void DateNavigationTest::typingAYearSelectsItOnlyWhenComplete_data() {
     QTest::newRow("a leap year: no box on the way") << "2004"
                                                     << "[2004-February-29]"
                                                     << "2004" << QStringList();
-    QTest::newRow("a year without the day: one box at the end, list put back")
+    QTest::newRow("a year without the day: one box at the end, the year stays listed")
         << "2001"
         << "[2000-February-29]"
-        << "2000"
+        << "2001"
         << QStringList{QStringLiteral("Vantry Calendar|Invalid argument to date encode.")};
 }
 
