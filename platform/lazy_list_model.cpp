@@ -17,7 +17,9 @@ void LazyListModel::setEntries(QStringList entries, QList<QByteArray> data) {
 void LazyListModel::append(const QString& entry, const QByteArray& data) {
     all.append(entry);
     payloads.append(data);
-    if (shown == all.size() - 1 && shown < kBatch) {
+    // Once every earlier entry is shown, so is the new one, wherever the batches ended: the
+    // view fetches more only while it scrolls, and it would not scroll to this one.
+    if (shown == all.size() - 1) {
         showUpTo(all.size());
     }
 }

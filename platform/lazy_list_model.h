@@ -22,7 +22,8 @@ public:
     QByteArray entryData(int row) const { return payloads.value(row); }
     // data, when given, holds one element per entry.
     void setEntries(QStringList entries, QList<QByteArray> data = {});
-    // Adds an entry at the end; it is shown once the rows before it are.
+    // Adds an entry at the end: shown at once when every earlier entry is, else with the
+    // rows before it.
     void append(const QString& entry, const QByteArray& data = {});
     void removeEntry(int row);
     // Shows every entry at once, as jumping to the end needs.

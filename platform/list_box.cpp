@@ -37,6 +37,12 @@ void ListBox::setItems(QStringList items, QList<QByteArray> bytes) {
 
 void ListBox::addItem(const QString& text, const QByteArray& bytes) {
     entries->append(text, bytes);
+    // A new entry the view shows is scrolled into view; one behind rows not shown yet waits
+    // with them, as showing them all would hand a long list to the view at once.
+    const int row = count() - 1;
+    if (row < model()->rowCount()) {
+        scrollTo(model()->index(row, 0));
+    }
 }
 
 void ListBox::removeRow(int row) {

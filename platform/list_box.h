@@ -22,6 +22,8 @@ public:
     // Replaces every entry, leaving none selected, without itemSelectionChanged(); bytes,
     // when given, holds one element per entry.
     void setItems(QStringList items, QList<QByteArray> bytes = {});
+    // Adds an entry at the end; when the rows before it are all shown, it is shown too and
+    // scrolled into view.
     void addItem(const QString& text, const QByteArray& bytes = {});
     // Removes an entry; the selection is left empty, without itemSelectionChanged().
     void removeRow(int row);

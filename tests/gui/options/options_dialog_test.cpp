@@ -7,6 +7,8 @@
 #include "pictures/Pictures.h"
 #include "platform/application.h"
 #include "platform/image_control.h"
+#include "platform/lazy_list_model.h"
+#include "platform/list_box.h"
 #include "platform/random_source.h"
 #include "platform/spin_edit.h"
 #include "platform/text_codec.h"
@@ -24,6 +26,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -173,6 +176,8 @@ private slots:
     void aPictureNamedInAnyScriptIsStoredByItsBytesAndOpens();
     void aPathLongerThan255BytesIsRefusedWhenPicked();
     void theFileDialogGivesTheKeyboardBack();
+    void anAddedPictureIsShownWithTheLastRowInView_data();
+    void anAddedPictureIsShownWithTheLastRowInView();
     void removingAndClearingTheList();
     void thePreviewShowsTheSelectionAndKeepsItsPictureOnAnError();
     void theResizeBoxSwitchesThePreviewsStretch();
@@ -666,6 +671,67 @@ void OptionsDialogTest::theFileDialogGivesTheKeyboardBack() {
     });
     QCOMPARE(frmOptions->modalResult(), int(ModalForm::mrOk));
     QCOMPARE(program->read("VCal02.DAT"), (picture + "\r\n").toLocal8Bit());
+}
+
+void OptionsDialogTest::anAddedPictureIsShownWithTheLastRowInView_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("byEnd"); // the last row brought into view by End, else the scroll bar
+    // The list hands its rows to the view a batch at a time: the counts around each edge.
+    const int batch = LazyListModel::kBatch;
+    QTest::newRow("a small list") << 10 << false;
+    for (const int edge : {batch, 2 * batch, 3 * batch}) {
+        for (const int count : {edge - 1, edge, edge + 1}) {
+            QTest::addRow("%d entries, scroll bar", count) << count << false;
+        }
+    }
+    QTest::newRow("64 entries, End") << batch << true;
+    QTest::newRow("129 entries, End") << 2 * batch + 1 << true;
+}
+
+void OptionsDialogTest::anAddedPictureIsShownWithTheLastRowInView() {
+    QFETCH(int, count);
+    QFETCH(bool, byEnd);
+    program->start();
+    const QString old = program->bitmap("old.bmp");
+    QByteArray listFile;
+    for (int row = 0; row < count; ++row) {
+        listFile += old.toLocal8Bit() + "\r\n";
+    }
+    program->write("VCal02.DAT", listFile);
+    const QString added = program->bitmap("added.bmp", Qt::green);
+    runOptions([&](TfrmOptions* dialog) {
+        ListBox* list = dialog->lstPictures;
+        QScrollBar* scrollBar = list->verticalScrollBar();
+        if (byEnd) {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_End);
+        } else {
+            // As a user drags the bar to its end until the list has no more to show.
+            for (int drag = 0; drag < 10 && (list->model()->rowCount() < count ||
+                                             scrollBar->value() != scrollBar->maximum());
+                 ++drag) {
+                scrollBar->setValue(scrollBar->maximum());
+                QCoreApplication::processEvents();
+            }
+        }
+        const auto inView = [list](int row) {
+            const QRect item = list->visualRect(list->model()->index(row, 0));
+            return !item.isEmpty() && item.top() >= 0 &&
+                   item.bottom() <= list->viewport()->rect().bottom();
+        };
+        QVERIFY(inView(count - 1));
+        const int selected = list->selectedRow();
+
+        addThroughFileDialog(dialog, added);
+        QCOMPARE(list->count(), count + 1);
+        QCOMPARE(list->model()->rowCount(), count + 1);
+        QCOMPARE(list->model()->index(count, 0).data().toString(), added);
+        QCoreApplication::processEvents();
+        QVERIFY(inView(count));
+        QCOMPARE(list->selectedRow(), selected);
+        clickOk(dialog);
+    });
+    QCOMPARE(program->read("VCal02.DAT"), listFile + added.toLocal8Bit() + "\r\n");
 }
 
 void OptionsDialogTest::cancellingTheFileDialogAddsNothing() {

@@ -106,6 +106,19 @@ private slots:
         QCOMPARE(list->itemData(0), QByteArray());
     }
 
+    // An entry added behind rows not shown yet waits with them, so a long list is never
+    // handed to the view (and a screen reader) whole; once they are shown, so is it.
+    void anEntryAddedBehindHiddenRowsWaitsForThem() {
+        list->setItems(numbered(100000));
+        list->addItem(QStringLiteral("new.bmp"));
+        QCOMPARE(list->count(), 100001);
+        QCOMPARE(list->model()->rowCount(), LazyListModel::kBatch);
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(list->model()->rowCount(), 100001);
+        QCOMPARE(list->selectedRow(), 100000);
+        QCOMPARE(list->itemText(100000), QStringLiteral("new.bmp"));
+    }
+
     void clearingAndAddingAgain() {
         list->setItems(numbered(3));
         list->clear();
