@@ -32,6 +32,7 @@ private slots:
     void theSiteButtonHandsTheAddressOverEachTimeAndTheBoxStaysOpen();
     void okAndTheCloseBoxBothCloseWithCancel();
     void noControlTakesTheFocusAndEnterAndEscDoNothing();
+    void altSOpensTheSiteAndAltOCloses();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -144,6 +145,36 @@ void AboutBoxTest::noControlTakesTheFocusAndEnterAndEscDoNothing() {
     QVERIFY(answer.done());
     QVERIFY(stillOpen);
     QVERIFY(!focused || focused == AboutBox);
+}
+
+// The flat buttons take no focus, so their keys are all the keyboard has.
+void AboutBoxTest::altSOpensTheSiteAndAltOCloses() {
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    int sitesAfterAltS = -1;
+    bool openAfterAltS = false;
+    bool openAfterPlainLetters = false;
+    ModalAnswer answer([&](QWidget* box) {
+        QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
+        sitesAfterAltS = static_cast<int>(catcher.urls.size());
+        openAfterAltS = box->isVisible();
+        // Without Alt the letters are no keys of the buttons.
+        QTest::keyClick(box, Qt::Key_S);
+        QTest::keyClick(box, Qt::Key_O);
+        openAfterPlainLetters = box->isVisible();
+        QTest::keyClick(box, Qt::Key_O, Qt::AltModifier);
+    });
+    const int result = AboutBox->showModal();
+    QVERIFY(answer.done());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(sitesAfterAltS, 1);
+    QVERIFY(openAfterAltS);
+    QVERIFY(openAfterPlainLetters);
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromUserInput(siteAddress())});
+    QCOMPARE(result, int(ModalForm::mrCancel));
+    QVERIFY(!AboutBox->isVisible());
 }
 
 QTEST_MAIN(AboutBoxTest)

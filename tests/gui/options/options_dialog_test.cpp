@@ -179,6 +179,8 @@ private slots:
     void anAddedPictureIsShownWithTheLastRowInView_data();
     void anAddedPictureIsShownWithTheLastRowInView();
     void removingAndClearingTheList();
+    void deleteKeysActOnThePictureListOnly_data();
+    void deleteKeysActOnThePictureListOnly();
     void thePreviewShowsTheSelectionAndKeepsItsPictureOnAnError();
     void theResizeBoxSwitchesThePreviewsStretch();
 
@@ -850,6 +852,55 @@ void OptionsDialogTest::removingAndClearingTheList() {
     QVERIFY(QFile::exists(program->path("VCal02.DAT")));
     QCOMPARE(program->read("VCal02.DAT"), QByteArray());
     QVERIFY(PictureList.empty());
+}
+
+void OptionsDialogTest::deleteKeysActOnThePictureListOnly_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("afterDelete"); // entries left after Delete, then after Ctrl+Delete
+    QTest::addColumn<int>("afterCtrlDelete");
+    QTest::newRow("the picture list") << "lstPictures" << 2 << 0;
+    for (const char* other :
+         {"OKBtn", "CancelBtn", "txtScrollSpeed", "btnDefault", "chkShowNotes", "chkShowPictures",
+          "chkPicturePreviewStretch", "optPicturePositionTopCorner"}) {
+        QTest::newRow(other) << other << 3 << 3;
+    }
+}
+
+void OptionsDialogTest::deleteKeysActOnThePictureListOnly() {
+    QFETCH(QString, focused);
+    QFETCH(int, afterDelete);
+    QFETCH(int, afterCtrlDelete);
+    program->start();
+    const QString red = program->bitmap("red.bmp", Qt::red);
+    const QString green = program->bitmap("green.bmp", Qt::green);
+    const QString blue = program->bitmap("blue.bmp", Qt::blue);
+    const QByteArray listFile = (red + "\r\n" + green + "\r\n" + blue + "\r\n").toLocal8Bit();
+    program->write("VCal02.DAT", listFile);
+    QStringList remaining;
+    runOptions([&](TfrmOptions* dialog) {
+        ListBox* list = dialog->lstPictures;
+        clickItem(list, 1);
+        QCOMPARE(list->selectedRow(), 1);
+        auto* target = dialog->findChild<QWidget*>(focused);
+        QVERIFY(target);
+        if (target == dialog->txtScrollSpeed) {
+            target = dialog->txtScrollSpeed->lineEdit();
+        }
+        target->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key_Delete);
+        QCOMPARE(list->count(), afterDelete);
+        QTest::keyClick(target, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(list->count(), afterCtrlDelete);
+        remaining = itemTexts(list);
+        clickOk(dialog);
+    });
+    if (afterCtrlDelete == 3) {
+        QCOMPARE(remaining, (QStringList{red, green, blue}));
+        QCOMPARE(program->read("VCal02.DAT"), listFile);
+    } else {
+        QCOMPARE(program->read("VCal02.DAT"), QByteArray());
+    }
 }
 
 void OptionsDialogTest::thePreviewShowsTheSelectionAndKeepsItsPictureOnAnError() {
