@@ -33,11 +33,16 @@ convert -size 103x167 gradient:'#6fa8dc-#dfeaf5' \
     -type TrueColor BMP3:"$tmp/winter.bmp"
 printf '%s\r\n' "$tmp/winter.bmp" >"$tmp/VCal02.DAT"
 
-display=:$((100 + RANDOM % 900))
-Xvfb "$display" -screen 0 1024x768x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$tmp
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# An X server on a display number that no other server holds, ready before the program.
+source "$root/scripts/xvfb.sh"
+xvfb_start "$tmp/xvfb.log" -screen 0 1024x768x24 -dpi 96 ||
+    { echo "Xvfb did not start: $(cat "$tmp/xvfb.log")" >&2; exit 1; }
+xvfb=$XVFB_PID
+# No session bus: an address that cannot be reached keeps libdbus from autostarting a bus
+# daemon through dbus-launch, which would outlive the script.
+export DISPLAY=$XVFB_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$tmp \
+    DBUS_SESSION_BUS_ADDRESS=disabled:
+unset AT_SPI_BUS_ADDRESS
 
 # NO_FAKE_STAT keeps the faked clock from making fontconfig rewrite its caches.
 LD_PRELOAD=$faketime_library FAKETIME='@2026-12-24 10:41:07' FAKETIME_DONT_FAKE_MONOTONIC=1 \

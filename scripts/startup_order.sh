@@ -24,11 +24,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+# An X server on a display number that no other server holds.
+source "$root/scripts/xvfb.sh"
+xvfb_start "$work/xvfb.log" -screen 0 1280x1024x24 ||
+    { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+xvfb=$XVFB_PID
+# No session bus: an address that cannot be reached keeps libdbus from autostarting a bus
+# daemon through dbus-launch, whose start would also be recorded.
+export DISPLAY=$XVFB_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime \
+    DBUS_SESSION_BUS_ADDRESS=disabled:
+unset AT_SPI_BUS_ADDRESS
 mkdir -m 700 "$work/runtime"
 
 mkdir "$work/empty" "$work/full"

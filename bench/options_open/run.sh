@@ -19,8 +19,14 @@ counts=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "$build/app/vantry-calendar")
 reader=$here/../../tests/e2e/atspi_reader.py
+xvfb_helpers=$here/../../scripts/xvfb.sh
+source "$xvfb_helpers"
 
-if [[ ${1:-} == --inside ]]; then :; fi
+# Without the client there is no session bus: an address that cannot be reached keeps
+# libdbus from autostarting a bus daemon through dbus-launch, which would outlive the run
+# and add its own start to the measure. With the client, dbus-run-session sets its own.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+unset AT_SPI_BUS_ADDRESS
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantry-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -46,13 +52,14 @@ unmapped() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 
 # One measure: $1 = with or without, $2 = entry count. Prints "startup_ms options_ms".
 measure_once() {
-    local mode=$1 count=$2 display=$((200 + RANDOM % 700))
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    local xvfb=$!
-    sleep 0.5
+    local mode=$1 count=$2
+    # A display number no other server holds, the server ready before the program starts.
+    xvfb_start "$work/xvfb.log" -screen 0 1024x768x24 ||
+        { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; return 1; }
+    local xvfb=$XVFB_PID
     local listener=
     (
-        export DISPLAY=:$display XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
+        export DISPLAY=$XVFB_DISPLAY XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
         if [[ $mode == with ]]; then
             export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
         else
@@ -118,6 +125,7 @@ for count in "${counts[@]}"; do
     awk -v n="$count" -v p="$work/red.bmp" 'BEGIN { for (i = 0; i < n; i++) printf "%s\r\n", p }' >"$work/app/VCal02.DAT"
     run_mode without "$count"
     export -f measure_once run_mode waits mapped reviewed unmapped
-    export work reader
-    dbus-run-session -- bash -c "run_mode with $count" 2>/dev/null
+    export work reader xvfb_helpers
+    # The client's bus is a session of its own, ended with the measure.
+    dbus-run-session -- bash -c "source \"\$xvfb_helpers\"; run_mode with $count" 2>/dev/null
 done

@@ -509,9 +509,12 @@ int main(int argc, char* argv[]) {
 
         const Xvfb server;
         MapWatcher watcher(server.display);
-        const std::vector<std::string> environment = {"DISPLAY=" + server.display,
-                                                      "QT_QPA_PLATFORM=xcb",
-                                                      "XDG_RUNTIME_DIR=" + runtime.string()};
+        // No session bus: an address that cannot be reached keeps libdbus from autostarting
+        // a bus daemon through dbus-launch (package dbus-x11) in the first run, which would
+        // then outlive the harness.
+        const std::vector<std::string> environment = {
+            "DISPLAY=" + server.display, "QT_QPA_PLATFORM=xcb",
+            "XDG_RUNTIME_DIR=" + runtime.string(), "DBUS_SESSION_BUS_ADDRESS=disabled:"};
         std::printf("display %s, %d runs each\n", server.display.c_str(), runs);
         // One warm-up run each fills the file cache; the runs then alternate between the
         // scenarios so that a slow spell of the machine hits them all alike.

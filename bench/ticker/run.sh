@@ -32,28 +32,16 @@ cleanup() {
 trap cleanup EXIT
 mkdir -m 700 "$work/runtime"
 
-# An X server on a display number of its own (with a lock file, unlike -displayfd); started
-# with SIGUSR1 ignored, it signals this shell once it accepts connections.
-xvfb_ready=
-trap 'xvfb_ready=1' USR1
-for _ in 1 2 3 4 5 6 7 8; do
-    display=$((100 + RANDOM % 900))
-    [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
-    (
-        trap '' USR1
-        exec Xvfb ":$display" -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset
-    ) 2>/dev/null &
-    xvfb=$!
-    for _ in $(seq 100); do
-        [[ -n $xvfb_ready ]] || ! kill -0 "$xvfb" 2>/dev/null && break
-        sleep 0.1
-    done
-    [[ -n $xvfb_ready ]] && break
-    wait "$xvfb" 2>/dev/null || true
-    xvfb=
-done
-[[ -n $xvfb_ready ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+# An X server on a display number that no other server holds.
+source "$root/scripts/xvfb.sh"
+xvfb_start "$work/xvfb.log" -screen 0 1024x768x24 -dpi 96 ||
+    { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+xvfb=$XVFB_PID
+# No session bus: an address that cannot be reached keeps libdbus from autostarting a bus
+# daemon through dbus-launch, which would outlive the run and wake up on its own.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+unset AT_SPI_BUS_ADDRESS
+export DISPLAY=$XVFB_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
 
 # wait_window TITLE: the id of the first visible window so titled, within 20 s.
 wait_window() {

@@ -21,7 +21,7 @@ atspi_session() {
         local session_home status=0
         session_home=$(mktemp -d "${TMPDIR:-/tmp}/vantry-atspi.XXXXXX")
         mkdir -m 700 "$session_home/runtime"
-        VANTRY_ATSPI_SESSION=1 HOME=$session_home XDG_RUNTIME_DIR=$session_home/runtime \
+        VANTRY_ATSPI_SESSION=1 E2E_SESSION_BUS=1 HOME=$session_home XDG_RUNTIME_DIR=$session_home/runtime \
             XDG_CACHE_HOME=$session_home/.cache XDG_CONFIG_HOME=$session_home/.config \
             dbus-run-session -- bash "$0" "$@" 2> >(grep -v -e 'dbus-daemon' -e 'SpiRegistry' >&2) ||
             status=$?

@@ -124,53 +124,35 @@ e2e_setup() {
     WATCHDOG_PID=$!
 
     start_xvfb
+    # A D-Bus session bus is the test's own or none. Without an address, libdbus would
+    # autostart a bus daemon through dbus-launch (package dbus-x11) that outlives the test,
+    # and a desktop's bus in the environment is not the test's to use. A test that needs a
+    # bus runs inside a session of its own (atspi.sh) and sets E2E_SESSION_BUS; every other
+    # gets an address that cannot be reached and so starts nothing.
+    if [[ -n ${E2E_SESSION_BUS:-} ]]; then
+        [[ -n ${DBUS_SESSION_BUS_ADDRESS:-} ]] || e2e_fail "the test's own D-Bus session is missing"
+    else
+        export DBUS_SESSION_BUS_ADDRESS=disabled:
+    fi
+    unset DBUS_SESSION_BUS_PID DBUS_SESSION_BUS_WINDOWID AT_SPI_BUS_ADDRESS
     # What the program and Qt keep per user (the file dialog's history, caches) stays in
     # the test's folder.
     export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$E2E_TMP/runtime HOME=$E2E_TMP/home \
         XDG_CONFIG_HOME=$E2E_TMP/home/.config XDG_CACHE_HOME=$E2E_TMP/home/.cache
 }
 
-# Starts an X server on a display number of its own. Xvfb's -displayfd takes no lock file,
-# so servers started side by side with it can take the same number; a fixed number with its
-# lock file cannot. Started with SIGUSR1 ignored, the server signals this shell once it
-# accepts connections; -noreset keeps it from resetting, and signalling again, whenever its
-# last client leaves.
-XVFB_READY=
+# An X server on a display number that no other server holds (scripts/xvfb.sh).
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 start_xvfb() {
-    local display
-    trap 'XVFB_READY=1' USR1
-    for _ in 1 2 3 4 5 6 7 8; do
-        display=$((100 + RANDOM % 900))
-        [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
-        XVFB_READY=
-        (
-            trap '' USR1
-            exec Xvfb ":$display" -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset
-        ) >"$E2E_TMP/xvfb.log" 2>&1 &
-        XVFB_PID=$!
-        wait_until 10 xvfb_settled || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
-        if [[ -n $XVFB_READY ]]; then
-            export DISPLAY=:$display
-            e2e_log "display $DISPLAY, program in $APP_DIR"
-            return 0
-        fi
-        wait "$XVFB_PID" 2>/dev/null || true
-        XVFB_PID=
-    done
-    e2e_fail "found no free display for Xvfb: $(cat "$E2E_TMP/xvfb.log")"
+    xvfb_start "$E2E_TMP/xvfb.log" -screen 0 1024x768x24 -dpi 96 ||
+        e2e_fail "found no free display for Xvfb: $(cat "$E2E_TMP/xvfb.log")"
+    export DISPLAY=$XVFB_DISPLAY
+    e2e_log "display $DISPLAY, program in $APP_DIR"
 }
-
-# The server is ready, or has given up (its display was taken meanwhile).
-xvfb_settled() { [[ -n $XVFB_READY ]] || process_ended "$XVFB_PID"; }
 
 # A process has ended once it is gone from /proc (bash reaps its children by itself) or is a
 # zombie that is not yet reaped.
-process_ended() {
-    local stat
-    read -r stat 2>/dev/null <"/proc/$1/stat" || return 0
-    stat=${stat##*) }
-    [[ ${stat%% *} == Z ]]
-}
+process_ended() { xvfb_process_ended "$1"; }
 
 # The program's three files.
 settings_file() { echo "$APP_DIR/VCalend.INI"; }
