@@ -87,8 +87,9 @@ void syncDirectory(const std::string& directory) {
     }
 }
 
-// The checks before a replacement: the directory can take a new file and what stands at the
-// target, if anything, is a regular file with a write bit that this process may write.
+// The checks before a replacement: the directory can take a new file, and what stands at the
+// target, if anything, is a regular file with a write bit that this process may rename over.
+// Who owns the old file does not matter: the new file is a file of its own, put in its place.
 bool replaceable(const std::string& target, std::optional<struct stat>& old) {
     const std::string directory = directoryOf(target);
     struct stat directoryStatus {};
@@ -102,19 +103,24 @@ bool replaceable(const std::string& target, std::optional<struct stat>& old) {
         return errno == ENOENT;
     }
     old = oldStatus;
-    return S_ISREG(oldStatus.st_mode) && hasWriteBit(oldStatus.st_mode) &&
-           ::access(target.c_str(), W_OK) == 0;
+    // In a sticky directory (as /tmp) only the owner of a file, or of the directory, may
+    // rename over it.
+    const uid_t self = ::geteuid();
+    const bool renameAllowed = (directoryStatus.st_mode & S_ISVTX) == 0 || self == 0 ||
+                               oldStatus.st_uid == self || directoryStatus.st_uid == self;
+    return S_ISREG(oldStatus.st_mode) && hasWriteBit(oldStatus.st_mode) && renameAllowed;
 }
 
 // Gives the new file the owner and group of identity where this process may, and its mode
 // with read and write for the owner; a file without identity keeps what the umask left, with
-// read and write for the owner.
+// read and write for the owner. A group or owner that cannot be given stays this process's.
 bool applyIdentity(int fd, const std::optional<FileIdentity>& identity) {
     mode_t mode = 0;
     if (identity) {
         // Owner first: changing it may clear set-id bits that the mode then restores.
-        if (identity->owner != ::geteuid() || identity->group != ::getegid()) {
-            (void)::fchown(fd, identity->owner, identity->group);
+        if ((identity->owner != ::geteuid() || identity->group != ::getegid()) &&
+            ::fchown(fd, identity->owner, identity->group) != 0 && identity->group != ::getegid()) {
+            (void)::fchown(fd, static_cast<uid_t>(-1), identity->group);
         }
         mode = identity->mode;
     } else {

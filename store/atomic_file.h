@@ -27,16 +27,18 @@ mode_t withOwnerAccess(mode_t mode);
 std::optional<std::string> fileWrittenBy(std::string path);
 
 // Whether replaceFileContents(path, ...) gets past its checks: the directory can take a new
-// file and nothing but a regular file this process may write stands at path.
+// file and nothing but a regular file with a write bit, which this process may rename over,
+// stands at path, whoever owns it.
 bool canReplaceFile(const std::string& path);
 
 // Writes bytes as the new contents of path; returns false, with the old file left as it was
 // and no temporary file left behind, when that cannot be done. A symbolic link at path stays
 // and the file it points to is replaced. The new file takes the owner and group of the old
-// file, or of like when given, where this process may give them, and their mode with read and
-// write for the owner (withOwnerAccess); a new file gets 0666 less the umask, with the same. A
-// read-only file (no write bit), a directory that cannot be written and anything but a regular file
-// at path are refused, for root as well.
+// file, or of like when given, where this process may give them; another user's file is
+// replaced by one of this process's own. Its mode is theirs with read and write for the owner
+// (withOwnerAccess); a new file gets 0666 less the umask, with the same. Refused, for root as
+// well: a read-only file (no write bit), a directory that cannot be written, a file of another
+// user in a sticky directory, and anything but a regular file at path.
 bool replaceFileContents(const std::string& path, std::string_view bytes,
                          const std::optional<FileIdentity>& like = std::nullopt);
 

@@ -5,6 +5,7 @@
 #include "store/data_directory.h"
 #include "store/data_files.h"
 #include "store/durability_calls.h"
+#include "store/profile.h"
 #include "store/store_errors.h"
 #include "store_test_support.h"
 
@@ -266,20 +267,92 @@ TEST_F(KeptFilesTest, MovesAsideAFileThatCannotBeRead) {
     }
 }
 
-// Only a new file that cannot be written refuses the save: then nothing moves.
+// Only a new file that cannot be written refuses the save, whoever owned the old one: as uid
+// 65534, another user's file in the user's own folder is replaced by one of the user's, and
+// kept first where the run did not load it. A refused save moves nothing.
 TEST_F(KeptFilesTest, RefusesTheSaveOnlyWhenTheNewFileCannotBeWritten) {
-    ASSERT_EQ(::chmod(temp.dir().c_str(), 0777), 0);
-    for (const DataFile& file : dataFiles()) {
-        SCOPED_TRACE(file.name);
-        const std::string path = temp.path(file.fileName);
-        writeBytes(path, file.oldBytes);
-        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
-        const int status = loadFailsThenSave(file, path, "Cannot create file " + path);
-        EXPECT_EQ(status, 0) << "3: the load succeeded, 4: not the create error";
-        EXPECT_EQ(readBytes(path), file.oldBytes);
-        EXPECT_EQ(fileMode(path), 0600u);
+    struct Case {
+        const char* name;
+        unsigned folderOwner;
+        unsigned folderMode;
+        unsigned fileOwner;
+        unsigned fileMode;
+        bool saved;
+        bool kept; // the old file is there as NAME.bak, moved or copied
+        unsigned backupOwner;
+    };
+    const Case cases[] = {
+        {"another user's private file in the user's folder", kNobody, 0700, 0, 0600, true, true, 0},
+        {"another user's file the user may read", kNobody, 0700, 0, 0644, true, false, 0},
+        {"another user's private file in a folder anyone may write", 0, 0777, 0, 0600, true, true,
+         0},
+        {"another user's file in a sticky folder", 0, 01777, 0, 0666, false, false, 0},
+        {"a folder the user cannot write", 0, 0755, kNobody, 0666, false, false, 0},
+        {"a read-only file of the user's own", kNobody, 0700, kNobody, 0444, false, false, 0},
+    };
+    ASSERT_EQ(::chmod(temp.dir().c_str(), 0755), 0);
+    int index = 0;
+    for (const Case& c : cases) {
+        for (const DataFile& file : dataFiles()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + file.name);
+            const std::string dir = temp.path("case" + std::to_string(index++));
+            ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+            ASSERT_EQ(::chown(dir.c_str(), c.folderOwner, c.folderOwner), 0);
+            ASSERT_EQ(::chmod(dir.c_str(), c.folderMode), 0);
+            const std::string path = dir + "/" + file.fileName;
+            putEntry(dir, {file.fileName, c.fileOwner, c.fileMode, file.oldBytes});
+            const std::string expectedError = c.saved ? "" : "Cannot create file " + path;
+            const int status = inChild(
+                [&] {
+                    forgetUnloadedFiles();
+                    openDataDirectory(dir + "/");
+                    try {
+                        file.load(path);
+                    } catch (const StoreError&) {
+                    }
+                    return saveError([&] { file.save(path); }) == expectedError ? 0 : 4;
+                },
+                true);
+            EXPECT_EQ(status, 0) << "not the save's expected outcome: " << expectedError;
+            std::vector<Entry> expected{
+                c.saved ? Entry{file.fileName, kNobody, c.fileMode | 0600, file.savedBytes}
+                        : Entry{file.fileName, c.fileOwner, c.fileMode, file.oldBytes}};
+            if (c.kept) {
+                expected.push_back({std::string(file.fileName) + ".bak", c.backupOwner, c.fileMode,
+                                    file.oldBytes});
+            }
+            EXPECT_EQ(folderEntries(dir), expected);
+        }
     }
-    EXPECT_EQ(directoryEntries(temp.dir()), (Names{"VCal01.DAT", "VCal02.DAT"}));
+}
+
+// The settings file of another user that the user may read is replaced by the user's own with
+// the new key; one the user cannot read is not replaced by a file holding only that key.
+TEST_F(KeptFilesTest, ReplacesAnotherUsersSettingsFileThatTheUserCanRead) {
+    const std::string old = "[SETTINGS]\r\nScrollSpeed=100\r\n";
+    for (const auto& [mode, written] : {std::pair{0644u, true}, std::pair{0600u, false}}) {
+        SCOPED_TRACE(std::to_string(mode));
+        const std::string dir = temp.path("settings" + std::to_string(mode));
+        ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chmod(temp.dir().c_str(), 0755), 0);
+        putEntry(dir, {"VCalend.INI", 0, mode, old});
+        const int status = inChild(
+            [&] {
+                try {
+                    TIniFile(dir + "/VCalend.INI").writeString("DATES", "0101", "x");
+                } catch (const StoreError&) {
+                    return 4;
+                }
+                return 0;
+            },
+            true);
+        EXPECT_EQ(status, written ? 0 : 4);
+        EXPECT_EQ(folderEntries(dir),
+                  (std::vector<Entry>{written ? Entry{"VCalend.INI", kNobody, mode,
+                                                      old + "\r\n[DATES]\r\n0101=x\r\n"}
+                                              : Entry{"VCalend.INI", 0, mode, old}}));
+    }
 }
 
 // Each data file that start-up left unloaded (it stopped before the file's step) is kept at
