@@ -178,13 +178,22 @@ void TForm1::savePictureListFile() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     TCloseAction action = TCloseAction::caHide;
-    // A day message that could not be written earlier is tried once more, so that it is
-    // not lost with the program; it fails the close as a file does.
-    if (dispatch([this, &action] { FormClose(this, action); }) &&
-        dispatch([] { saveUnsavedMessages(); })) {
+    if (dispatch([this, &action] { FormClose(this, action); })) {
         failedCloses = 0;
+        // A day message that could not be written earlier is tried once more; when it still
+        // cannot be, the user is asked at once whether to end without it.
+        std::optional<int> status;
+        dispatch([&status] { status = endAfterClosingSaves(); });
+        if (!status) {
+            event->ignore();
+            return;
+        }
         event->accept();
-        QCoreApplication::quit();
+        if (*status == 0) {
+            QCoreApplication::quit();
+        } else {
+            QCoreApplication::exit(*status);
+        }
         return;
     }
     // A failed save keeps the window open, so the user can close again. When the close

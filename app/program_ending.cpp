@@ -66,13 +66,9 @@ void writeKeptMessages(const std::function<void(const std::string& key)>& failed
     }
 }
 
-} // namespace
-
-QList<UnsavedItem> saveWhatCan(TForm1& window) {
+// Writes every kept day message; gives those that failed again.
+QList<UnsavedItem> storeKeptMessages() {
     QList<UnsavedItem> unsaved;
-    attempt(unsaved, QStringLiteral("the notes"), [&window] { window.saveNotesFile(); });
-    attempt(unsaved, QStringLiteral("the picture list"),
-            [&window] { window.savePictureListFile(); });
     writeKeptMessages([&unsaved](const std::string& key) {
         unsaved.append(
             {QStringLiteral("the message for %1").arg(describeDay(key)), currentError()});
@@ -80,16 +76,15 @@ QList<UnsavedItem> saveWhatCan(TForm1& window) {
     return unsaved;
 }
 
-void saveUnsavedMessages() {
-    std::exception_ptr first;
-    writeKeptMessages([&first](const std::string& /*key*/) {
-        if (!first) {
-            first = std::current_exception();
-        }
-    });
-    if (first) {
-        std::rethrow_exception(first);
-    }
+} // namespace
+
+QList<UnsavedItem> saveWhatCan(TForm1& window) {
+    QList<UnsavedItem> unsaved;
+    attempt(unsaved, QStringLiteral("the notes"), [&window] { window.saveNotesFile(); });
+    attempt(unsaved, QStringLiteral("the picture list"),
+            [&window] { window.savePictureListFile(); });
+    unsaved.append(storeKeptMessages());
+    return unsaved;
 }
 
 void reportUnsaved(const QList<UnsavedItem>& unsaved) {
@@ -120,8 +115,11 @@ int saveForEnding() {
     return unsaved.isEmpty() ? 0 : kNotEverythingSaved;
 }
 
-std::optional<int> endAfterFailedClose(TForm1& window) {
-    const QList<UnsavedItem> unsaved = saveWhatCan(window);
+namespace {
+
+// Asks whether to end although what is listed could not be saved; the exit status for Yes,
+// nothing for No.
+std::optional<int> askToEndWithout(const QList<UnsavedItem>& unsaved) {
     if (unsaved.isEmpty()) {
         return 0;
     }
@@ -130,6 +128,16 @@ std::optional<int> endAfterFailedClose(TForm1& window) {
     }
     reportUnsaved(unsaved);
     return kNotEverythingSaved;
+}
+
+} // namespace
+
+std::optional<int> endAfterFailedClose(TForm1& window) {
+    return askToEndWithout(saveWhatCan(window));
+}
+
+std::optional<int> endAfterClosingSaves() {
+    return askToEndWithout(storeKeptMessages());
 }
 
 void saveAtExitFromOutside() {

@@ -21,11 +21,6 @@ struct UnsavedItem {
 // the run, each on its own. Returns what could not be saved, in that order.
 QList<UnsavedItem> saveWhatCan(TForm1& window);
 
-// Writes every day message whose write failed earlier in the run; throws the first error
-// after trying them all. A close runs it after its own saves, so a typed message is not lost
-// with the program.
-void saveUnsavedMessages();
-
 // One line per item on the standard error stream.
 void reportUnsaved(const QList<UnsavedItem>& unsaved);
 
@@ -41,6 +36,13 @@ int saveForEnding();
 // whether to end anyway ("No" is the default). Returns the exit status to end with, or
 // nothing when the program goes on.
 std::optional<int> endAfterFailedClose(TForm1& window);
+
+// After a close saved the notes and the picture list: writes every day message whose write
+// failed earlier in the run, so that a typed message is not lost with the program. When one
+// still cannot be written, asks at once whether to end anyway, in the same question, which
+// names the message. Returns the exit status to end with (0 when everything was stored), or
+// nothing when the program goes on.
+std::optional<int> endAfterClosingSaves();
 
 // Qt ends the process with exit() when the display goes away (the X server ended, or the
 // connection to it broke). Called once on the main thread, this makes such an exit first

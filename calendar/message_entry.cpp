@@ -51,6 +51,9 @@ void TForm1::btnAddDateClick(QObject* /*Sender*/) {
             throw;
         }
         forgetUnsavedMessage(key);
+    } else if (unsaved) {
+        // Cancel stores nothing: the offered text is let go, and no close tries it again.
+        forgetUnsavedMessage(dayKey(CalCalendar->selectedDate()));
     }
     CalCalendarChange(btnAddDate);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Day messages whose write failed in this run. The text the user typed is kept here, so the
 // next showing of the message dialog for that day offers it again and the end of the
-// program can try once more to store it; it is forgotten once the day's message is stored.
+// program can try once more to store it; it is forgotten once the day's message is stored,
+// and when the user cancels the dialog that offered it.
 
 #include <map>
 #include <optional>

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -86,8 +87,9 @@ void syncDirectory(const std::string& directory) {
     }
 }
 
-// The checks before a replacement: the directory can take a new file and what stands at the
-// target, if anything, is a regular file with a write bit that this process may write.
+// The checks before a replacement: the directory can take a new file, and what stands at the
+// target, if anything, is a regular file with a write bit that this process may rename over.
+// Who owns the old file does not matter: the new file is a file of its own, put in its place.
 bool replaceable(const std::string& target, std::optional<struct stat>& old) {
     const std::string directory = directoryOf(target);
     struct stat directoryStatus {};
@@ -101,11 +103,68 @@ bool replaceable(const std::string& target, std::optional<struct stat>& old) {
         return errno == ENOENT;
     }
     old = oldStatus;
-    return S_ISREG(oldStatus.st_mode) && hasWriteBit(oldStatus.st_mode) &&
-           ::access(target.c_str(), W_OK) == 0;
+    // In a sticky directory (as /tmp) only the owner of a file, or of the directory, may
+    // rename over it.
+    const uid_t self = ::geteuid();
+    const bool renameAllowed = (directoryStatus.st_mode & S_ISVTX) == 0 || self == 0 ||
+                               oldStatus.st_uid == self || directoryStatus.st_uid == self;
+    return S_ISREG(oldStatus.st_mode) && hasWriteBit(oldStatus.st_mode) && renameAllowed;
+}
+
+// Gives the new file the owner and group of identity where this process may, and its mode
+// with read and write for the owner; a file without identity keeps what the umask left, with
+// read and write for the owner. A group or owner that cannot be given stays this process's.
+bool applyIdentity(int fd, const std::optional<FileIdentity>& identity) {
+    mode_t mode = 0;
+    if (identity) {
+        // Owner first: changing it may clear set-id bits that the mode then restores.
+        if ((identity->owner != ::geteuid() || identity->group != ::getegid()) &&
+            ::fchown(fd, identity->owner, identity->group) != 0 && identity->group != ::getegid()) {
+            (void)::fchown(fd, static_cast<uid_t>(-1), identity->group);
+        }
+        mode = identity->mode;
+    } else {
+        struct stat status {};
+        if (::fstat(fd, &status) != 0) {
+            return false;
+        }
+        mode = status.st_mode & 07777;
+    }
+    return ::fchmod(fd, withOwnerAccess(mode)) == 0;
+}
+
+// Writes bytes to a fresh temporary file in directory named after baseName, synced to disk and
+// closed; its path, or nullopt with nothing left behind.
+std::optional<std::string> writeTemporaryFile(const std::string& directory,
+                                              const std::string& baseName, std::string_view bytes,
+                                              const std::optional<FileIdentity>& identity) {
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = temporaryName(directory, baseName);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            return std::nullopt;
+        }
+    }
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    bool ok =
+        applyIdentity(fd, identity) && writeAll(fd, bytes) && durabilityCalls().fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return std::nullopt;
+    }
+    return temporary;
 }
 
 } // namespace
+
+mode_t withOwnerAccess(mode_t mode) {
+    return mode | S_IRUSR | S_IWUSR;
+}
 
 FileIdentity identityOf(const struct stat& status) {
     return {status.st_uid, status.st_gid, static_cast<mode_t>(status.st_mode & 07777)};
@@ -125,38 +184,52 @@ bool replaceFileContents(const std::string& path, std::string_view bytes,
         return false;
     }
     const std::string directory = directoryOf(*target);
-
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = temporaryName(directory, baseNameOf(*target));
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            return false;
-        }
-    }
-    if (fd < 0) {
-        return false;
-    }
-
-    bool ok = true;
     const std::optional<FileIdentity> identity = like  ? like
                                                  : old ? std::optional(identityOf(*old))
                                                        : std::nullopt;
-    if (identity) {
-        // Owner first: changing it may clear set-id bits that the mode then restores.
-        if (identity->owner != ::geteuid() || identity->group != ::getegid()) {
-            (void)::fchown(fd, identity->owner, identity->group);
-        }
-        ok = ::fchmod(fd, identity->mode) == 0;
+    const std::optional<std::string> temporary =
+        writeTemporaryFile(directory, baseNameOf(*target), bytes, identity);
+    if (!temporary) {
+        return false;
     }
-    ok = ok && writeAll(fd, bytes) && durabilityCalls().fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && durabilityCalls().rename(temporary.c_str(), target->c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
+    if (durabilityCalls().rename(temporary->c_str(), target->c_str()) != 0) {
+        ::unlink(temporary->c_str());
         return false;
     }
     syncDirectory(directory);
     return true;
+}
+
+bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    // A file system that cannot refuse to replace: test first. The callers hold the
+    // directory's lock, so no other copy of the program comes in between.
+    struct stat status {};
+    if (::lstat(to.c_str(), &status) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+NewFile writeNewFile(const std::string& path, std::string_view bytes, const FileIdentity& like,
+                     const std::string& temporaryOf) {
+    const std::string directory = directoryOf(path);
+    const std::optional<std::string> temporary =
+        writeTemporaryFile(directory, baseNameOf(temporaryOf), bytes, like);
+    if (!temporary) {
+        return NewFile::failed;
+    }
+    if (!renameWithoutReplacing(*temporary, path)) {
+        const bool taken = errno == EEXIST;
+        ::unlink(temporary->c_str());
+        return taken ? NewFile::taken : NewFile::failed;
+    }
+    syncDirectory(directory);
+    return NewFile::written;
 }

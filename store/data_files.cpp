@@ -1,6 +1,7 @@
 #include "store/data_files.h"
 
 #include "store/atomic_file.h"
+#include "store/backup_files.h"
 #include "store/data_text.h"
 #include "store/file_bytes.h"
 #include "store/file_lock.h"
@@ -8,43 +9,10 @@
 #include "store/path_parts.h"
 #include "store/store_errors.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <optional>
 #include <sys/stat.h>
 
 namespace {
-
-// What keeping the old file did: nothing was there, a copy was made, or the old file itself
-// was moved to the backup's name (then the new file is made with its owner and mode).
-struct Kept {
-    bool ok = true;
-    std::optional<FileIdentity> movedAside;
-};
-
-// Keeps the file a save to path would replace as path + ".bak". Copying keeps the old file in
-// place until the new one replaces it; a file that cannot be read (or is larger than any data
-// file that loads) is renamed instead, which needs no read access.
-Kept keepBackup(const std::string& path) {
-    const std::optional<std::string> target = fileWrittenBy(path);
-    if (!target) {
-        return {false, std::nullopt};
-    }
-    struct stat status {};
-    if (::lstat(target->c_str(), &status) != 0) {
-        return {errno == ENOENT, std::nullopt};
-    }
-    const std::string backup = path + ".bak";
-    FileBytes old;
-    if (readFileBytes(*target, old, kListFileLimit) == ReadResult::ok &&
-        replaceFileContents(backup, old.view(), identityOf(status))) {
-        return {};
-    }
-    if (std::rename(target->c_str(), backup.c_str()) != 0) {
-        return {false, std::nullopt};
-    }
-    return {true, identityOf(status)};
-}
 
 void saveDataFile(const std::string& path, std::string_view bytes) {
     ensureFolderOf(path); // the lock is taken on the folder, so it must exist first
@@ -54,18 +22,23 @@ void saveDataFile(const std::string& path, std::string_view bytes) {
     if (!lock.granted() || !canReplaceFile(path)) {
         throw FileCreateError(path);
     }
-    Kept kept;
+    KeptFile kept;
     if (isUnloadedFile(path)) {
-        kept = keepBackup(path);
+        kept = keepOldFile(path);
         if (!kept.ok) {
             throw FileCreateError(path);
         }
+        if (!kept.movedAside) {
+            // The old contents are safe in their copy (or there were none): a save that fails
+            // below and is tried again keeps nothing more.
+            forgetUnloadedFile(path);
+        }
     }
     if (!replaceFileContents(path, bytes, kept.movedAside)) {
-        if (kept.movedAside) {
-            // Put the old file back where it was found.
-            const std::optional<std::string> target = fileWrittenBy(path);
-            (void)std::rename((path + ".bak").c_str(), (target ? *target : path).c_str());
+        // The old file goes back where it was found, to be kept again at the next save; should
+        // that fail, it stays kept and there is nothing left to keep.
+        if (kept.movedAside && !putBack(kept, path)) {
+            forgetUnloadedFile(path);
         }
         throw FileCreateError(path);
     }

@@ -2,9 +2,8 @@
 // The notes file and the picture list file, each loaded and saved whole. A save replaces the
 // file atomically, holding the directory's lock; when the program does not hold the file's
 // contents (its load failed, or it was there at start-up and was never loaded, see
-// unloaded_files.h), the save first keeps the old file as path + ".bak": a copy with the old
-// file's owner and mode, or, where the old file cannot be read, the old file itself, moved
-// aside.
+// unloaded_files.h), the save first keeps the old file under a backup name of its own
+// (backup_files.h), never replacing an earlier backup.
 
 #include "store/unloaded_files.h"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A day message that could not be written is not lost: after "Unable to write to ...", the
 # next showing of the dialog for that day opens with the unsaved text and a red hint, and
-# OK stores it once the file can be written. Run by uid 65534 in a folder only root can
+# OK stores it once the file can be written (Cancel would drop it). Run by uid 65534 in a folder only root can
 # write, since nothing stops root's writes.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
@@ -64,17 +64,11 @@ keys "$report" Return
 wait_gone "$report" || e2e_fail "the error report stayed open"
 expect_bytes "$(settings_file)" '[DATES]\r\n0306=Old text\r\n'
 
-# Cancel keeps the text offered.
-open_dialog
-hint_shown "$dialog" || e2e_fail "the second showing has no hint that the text is unsaved"
-keys "$dialog" Escape
-wait_gone "$dialog" || e2e_fail "Esc did not close the message dialog"
-
 # Once the folder and the file belong to the user, OK with the offered text as it stands
 # stores it.
 chown 65534:65534 "$APP_DIR" "$(settings_file)"
 open_dialog
-hint_shown "$dialog" || e2e_fail "the third showing has no hint"
+hint_shown "$dialog" || e2e_fail "the second showing has no hint that the text is unsaved"
 keys "$dialog" Return
 wait_gone "$dialog" || e2e_fail "OK did not close the message dialog"
 sleep 0.3

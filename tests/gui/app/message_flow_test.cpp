@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Opens the dialog with "Add/Edit Message" and answers it with answer.
@@ -50,6 +52,7 @@ private slots:
     void charactersOutsideTheCodePageAreStoredAsQuestionMarks();
     void aWriteErrorIsReportedAndTheTickerKeepsItsState();
     void anUnsavedTextIsOfferedAgainUntilItIsStored();
+    void cancelDropsAnOfferedText();
     void aDoubleClickOpensTheDialogForTheDayUnderIt();
     void leapDayMessageShowsOnlyInLeapYears();
     void keysReachWhatTheFlatButtonsDo();
@@ -240,24 +243,20 @@ void MessageFlowTest::anUnsavedTextIsOfferedAgainUntilItIsStored() {
         });
         return seen;
     };
-    // Offered with its hint, also after a Cancel.
-    Showing seen = open(QStringLiteral("Cancel"));
-    QCOMPARE(seen.text, QStringLiteral("Dentist at nine"));
-    QVERIFY(seen.hint);
-    // Another day is not touched.
+    // Offered with its hint at every showing until it is stored or cancelled; another day is
+    // not touched.
     Form1->CalCalendar->setDay(6);
-    seen = open(QStringLiteral("Cancel"));
+    Showing seen = open(QStringLiteral("Cancel"));
     QVERIFY(seen.text.isEmpty());
     QVERIFY(!seen.hint);
     Form1->CalCalendar->setDay(5);
-    seen = open(QStringLiteral("Cancel"));
-    QCOMPARE(seen.text, QStringLiteral("Dentist at nine"));
 
     // Once the file can be written, OK stores the offered text and the hint goes.
     QVERIFY(QDir(program->directory.path()).rmdir(QStringLiteral("VCalend.INI")));
     QFile::rename(program->path("kept.ini"), program->path("VCalend.INI"));
     QCOMPARE(program->read("VCalend.INI"), before);
     seen = open(QStringLiteral("OK"));
+    QCOMPARE(seen.text, QStringLiteral("Dentist at nine"));
     QVERIFY(seen.hint);
     QCOMPARE(program->read("VCalend.INI"),
              QByteArray("[DATES]\r\n1105=Dentist at nine\r\n1106=sixth\r\n"));
@@ -265,6 +264,50 @@ void MessageFlowTest::anUnsavedTextIsOfferedAgainUntilItIsStored() {
     seen = open(QStringLiteral("Cancel"));
     QCOMPARE(seen.text, QStringLiteral("Dentist at nine"));
     QVERIFY(!seen.hint);
+}
+
+// Cancel on an offered text drops it: nothing is stored, not by the dialog and not by the
+// close, and the next showing offers the stored message. The same for a removal that failed.
+void MessageFlowTest::cancelDropsAnOfferedText() {
+    program->write("VCalend.INI", "[DATES]\r\n1105=old\r\n");
+    const QByteArray before = program->read("VCalend.INI");
+    ::chmod(qPrintable(program->path("VCalend.INI")), 0444); // read-only: refused for root too
+    for (const QString& button : {QStringLiteral("OK"), QStringLiteral("btnRemove")}) {
+        ModalAnswer first([&](QWidget* box) {
+            auto* input = qobject_cast<TfrmInput*>(box);
+            input->txtText->setText(QStringLiteral("x"));
+            pressButton(input, button);
+        });
+        ModalAnswer error([](QWidget* box) { pressButton(box, QStringLiteral("OK")); });
+        QTest::mouseClick(Form1->btnAddDate, Qt::LeftButton);
+        QVERIFY(first.done());
+        QVERIFY(error.done());
+        ::chmod(qPrintable(program->path("VCalend.INI")), 0644);
+
+        QString offered;
+        bool hint = false;
+        runDialog([&](TfrmInput* dialog) {
+            offered = dialog->txtText->text();
+            hint = dialog->lblUnsaved->isVisible();
+            QTest::keyClick(dialog->txtText, Qt::Key_Escape);
+        });
+        QCOMPARE(offered, button == QStringLiteral("OK") ? QStringLiteral("x") : QString());
+        QVERIFY(hint);
+        QCOMPARE(program->read("VCalend.INI"), before);
+        runDialog([&](TfrmInput* dialog) {
+            offered = dialog->txtText->text();
+            hint = dialog->lblUnsaved->isVisible();
+            pressButton(dialog, QStringLiteral("Cancel"));
+        });
+        QCOMPARE(offered, QStringLiteral("old"));
+        QVERIFY(!hint);
+        ::chmod(qPrintable(program->path("VCalend.INI")), 0444);
+    }
+    ::chmod(qPrintable(program->path("VCalend.INI")), 0644);
+    NoModalExpected none;
+    QVERIFY(Form1->close());
+    QVERIFY(none.clean());
+    QCOMPARE(program->read("VCalend.INI"), before);
 }
 
 void MessageFlowTest::aDoubleClickOpensTheDialogForTheDayUnderIt() {

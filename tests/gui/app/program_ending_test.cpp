@@ -134,6 +134,9 @@ void ProgramEndingTest::anEndingSavesWhatItCanAndNamesTheRest() {
     QCOMPARE(program.read("VCalend.INI"), QByteArray("[DATES]\r\n1105=Dentist\r\n"));
 }
 
+// A close stores a message whose write failed earlier; when it still cannot, the close saves
+// the notes and the list and asks at once, naming the message (No is the default and keeps the
+// window), instead of failing with the settings file's error.
 void ProgramEndingTest::aCloseStoresAMessageThatFailedEarlier() {
     ProgramFixture program;
     QVERIFY(program.startShown());
@@ -148,27 +151,28 @@ void ProgramEndingTest::aCloseStoresAMessageThatFailedEarlier() {
         QVERIFY(dialog.done());
         QVERIFY(error.done());
     }
-    // Still unwritable: the close fails with the settings file's error, the window stays;
-    // the next failing close names the message in its question.
-    const QString report =
-        QStringLiteral("Vantry Calendar|Unable to write to %1.").arg(program.path("VCalend.INI"));
-    {
-        NoModalExpected boxes;
-        QVERIFY(!Form1->close());
-        QCOMPARE(boxes.seen(), QStringList{report});
+    Form1->txtNotes->setText(QStringLiteral("typed"));
+    PictureList = {"one.bmp"};
+    // Still unwritable: the question comes at the first close, with no error report before
+    // it, and at every close after a No.
+    for (int close = 0; close < 2; ++close) {
+        SeenQuestion seen;
+        {
+            std::unique_ptr<ModalAnswer> question(answerQuestion(seen, QStringLiteral("noButton")));
+            QVERIFY(!Form1->close());
+            QVERIFY(question->done());
+        }
+        QCOMPARE(seen.caption, QStringLiteral("Vantry Calendar"));
+        QCOMPARE(seen.defaultButton, QStringLiteral("&No"));
+        QCOMPARE(seen.text,
+                 QStringLiteral("These could not be saved:\n\n- the message for 5 November "
+                                "(Unable to write to %1)\n\nEnd the program anyway? What is "
+                                "listed above will be lost.")
+                     .arg(program.path("VCalend.INI")));
+        QVERIFY(Form1->isVisible());
+        QCOMPARE(program.read("VCal01.DAT"), QByteArray("typed"));
+        QCOMPARE(program.read("VCal02.DAT"), QByteArray("one.bmp\r\n"));
     }
-    SeenQuestion seen;
-    {
-        ModalAnswer first([](QWidget* box) { pressButton(box, QStringLiteral("OK")); });
-        std::unique_ptr<ModalAnswer> question(answerQuestion(seen, QStringLiteral("noButton")));
-        QVERIFY(!Form1->close());
-        QVERIFY(question->done());
-    }
-    QVERIFY2(seen.text.contains(QStringLiteral("- the message for 5 November (Unable to write to "
-                                               "%1)")
-                                    .arg(program.path("VCalend.INI"))),
-             qPrintable(seen.text));
-    QVERIFY(!seen.text.contains(QStringLiteral("the notes")));
     // Writable again: the close stores it and ends.
     QVERIFY(QDir(program.directory.path()).rmdir(QStringLiteral("VCalend.INI")));
     NoModalExpected none;

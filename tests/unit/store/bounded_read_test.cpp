@@ -1,6 +1,7 @@
 // Every reader of a user's file reads at most its limit and one byte more, whatever size the
 // file reports: a file without end gives the reader's error, and memory stays near the limit.
 #include "store/data_files.h"
+#include "store/file_bytes.h"
 #include "store/profile.h"
 #include "store/store_errors.h"
 #include "store_test_support.h"
@@ -8,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,17 +38,23 @@ std::string errorOf(const std::function<void()>& read) {
     return "";
 }
 
+// The limits as the files' readers are meant to keep them, written here on their own so that a
+// changed constant in the program shows.
+constexpr std::size_t kNotesBytes = 32758;
+constexpr std::size_t kListBytes = std::size_t{64} * 1024 * 1024;
+constexpr std::size_t kSettingsBytes = std::size_t{16} * 1024 * 1024;
+
 const std::vector<Reader>& readers() {
     static const std::vector<Reader> all{
-        {"notes load", "VCal01.DAT", 32758,
+        {"notes load", "VCal01.DAT", kNotesBytes,
          [](const std::string& p) { return errorOf([&] { loadNotes(p); }); }},
-        {"list load", "VCal02.DAT", kListFileLimit,
+        {"list load", "VCal02.DAT", kListBytes,
          [](const std::string& p) { return errorOf([&] { loadList(p); }); }},
-        {"settings read", "VCalend.INI", kSettingsFileLimit,
+        {"settings read", "VCalend.INI", kSettingsBytes,
          [](const std::string& p) {
              return TIniFile(p).readString("SETTINGS", "ScrollSpeed", "default");
          }},
-        {"settings write", "VCalend.INI", kSettingsFileLimit,
+        {"settings write", "VCalend.INI", kSettingsBytes,
          [](const std::string& p) {
              return errorOf([&] { TIniFile(p).writeString("DATES", "0101", "x"); });
          }},
@@ -139,21 +148,123 @@ TEST_F(BoundedReadTest, RefusesAFifoAndADeviceWithoutBlocking) {
 // Regular files just past each limit fail as the limit says; at the limit they are read.
 TEST_F(BoundedReadTest, ReadsUpToTheLimitAndNoFurther) {
     const std::string list = temp.path("VCal02.DAT");
-    writeBytes(list, std::string(kListFileLimit - 2, 'a') + "\r\n");
+    writeBytes(list, std::string(kListBytes - 2, 'a') + "\r\n");
     EXPECT_EQ(loadList(list).size(), 1u);
-    writeBytes(list, std::string(kListFileLimit - 1, 'a') + "\r\n");
+    writeBytes(list, std::string(kListBytes - 1, 'a') + "\r\n");
     EXPECT_EQ(errorOf([&] { loadList(list); }), "Cannot open file " + list);
 
     const std::string ini = temp.path("VCalend.INI");
     const std::string head = "[SETTINGS]\r\nScrollSpeed=100\r\n";
-    writeBytes(ini, head + std::string(kSettingsFileLimit - head.size(), ';'));
+    writeBytes(ini, head + std::string(kSettingsBytes - head.size(), ';'));
     EXPECT_EQ(TIniFile(ini).readInteger("SETTINGS", "ScrollSpeed", 200), 100);
-    writeBytes(ini, head + std::string(kSettingsFileLimit - head.size() + 1, ';'));
+    writeBytes(ini, head + std::string(kSettingsBytes - head.size() + 1, ';'));
     EXPECT_EQ(TIniFile(ini).readInteger("SETTINGS", "ScrollSpeed", 200), 200);
     EXPECT_EQ(errorOf([&] { TIniFile(ini).writeString("SETTINGS", "ScrollSpeed", "1"); }),
               "Unable to write to " + ini);
     EXPECT_EQ(::truncate(ini.c_str(), static_cast<off_t>(head.size())), 0);
     EXPECT_EQ(readBytes(ini), head);
+}
+
+// /proc/PID/cmdline of a process of its own: a regular file that reports a size of 0 and holds
+// the process's arguments, here of exactly the size asked for. The process, a shell waiting on
+// its input, ends when the object goes.
+class CommandLineFile {
+public:
+    explicit CommandLineFile(std::size_t size) {
+        // "sh\0-c\0read x\0" and the padding with its NUL.
+        constexpr std::size_t kFixed = 3 + 3 + 7 + 1;
+        padding_.assign(size - kFixed, 'p');
+        bytes_ = std::string("sh\0-c\0read x\0", 13) + padding_ + '\0';
+        int input[2];
+        int started[2];
+        if (::pipe(input) != 0 || ::pipe2(started, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "no pipes";
+            return;
+        }
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::dup2(input[0], 0);
+            ::close(input[0]);
+            ::close(input[1]);
+            ::close(started[0]);
+            char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
+                                  const_cast<char*>("read x"), padding_.data(), nullptr};
+            ::execv("/bin/sh", argv);
+            ::_exit(127);
+        }
+        ::close(input[0]);
+        ::close(started[1]);
+        input_ = input[1];
+        // The write end closes with the exec, and the arguments are the shell's from then on.
+        char byte = 0;
+        while (::read(started[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        ::close(started[0]);
+    }
+    CommandLineFile(const CommandLineFile&) = delete;
+    CommandLineFile& operator=(const CommandLineFile&) = delete;
+    ~CommandLineFile() {
+        if (child_ > 0) {
+            ::close(input_);
+            ::waitpid(child_, nullptr, 0);
+        }
+    }
+
+    std::string path() const { return "/proc/" + std::to_string(child_) + "/cmdline"; }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string padding_;
+    std::string bytes_;
+    pid_t child_ = -1;
+    int input_ = -1;
+};
+
+// A file that reports size 0 is read to its end and no further than its limit: at the limit it
+// is read whole, one byte past it is refused, whatever page the limit falls in.
+TEST_F(BoundedReadTest, ReadsAFileThatReportsSizeZeroUpToItsLimit) {
+    struct Case {
+        std::size_t limit;
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {100, 100},     {100, 101},      {4095, 4095},     {4095, 4096},   {4096, 4096},
+        {4096, 4097},   {8191, 8192},    {8192, 8193},     {32758, 32758}, {32758, 32759},
+        {65536, 65537}, {100000, 99999}, {100000, 100001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("limit " + std::to_string(c.limit) + ", " + std::to_string(c.size) + " bytes");
+        const CommandLineFile file(c.size);
+        struct stat status {};
+        ASSERT_EQ(::stat(file.path().c_str(), &status), 0);
+        ASSERT_EQ(status.st_size, 0);
+        FileBytes bytes;
+        const ReadResult result = readFileBytes(file.path(), bytes, c.limit);
+        if (c.size <= c.limit) {
+            ASSERT_EQ(result, ReadResult::ok);
+            EXPECT_EQ(bytes.view(), file.bytes());
+        } else {
+            EXPECT_EQ(result, ReadResult::tooLarge);
+        }
+    }
+}
+
+// The same through the notes file's reader, by a link at the notes file's name.
+TEST_F(BoundedReadTest, RefusesNotesThatReportSizeZeroButHoldOneBytePastTheLimit) {
+    const std::string path = temp.path("VCal01.DAT");
+    for (const auto& [size, loads] :
+         {std::pair{std::size_t{32758}, true}, std::pair{std::size_t{32759}, false}}) {
+        SCOPED_TRACE(size);
+        const CommandLineFile file(size);
+        ::unlink(path.c_str());
+        ASSERT_EQ(::symlink(file.path().c_str(), path.c_str()), 0);
+        if (loads) {
+            // The text stops at the first NUL, after "sh".
+            EXPECT_EQ(loadNotes(path), "sh");
+        } else {
+            EXPECT_EQ(errorOf([&] { loadNotes(path); }), "Text greater than 32K");
+        }
+    }
 }
 
 } // namespace

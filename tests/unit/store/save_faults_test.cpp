@@ -200,18 +200,34 @@ TEST_F(SaveFaultsTest, KeepsASymbolicLinkAndReplacesItsTarget) {
     });
 }
 
-TEST_F(SaveFaultsTest, KeepsThePermissionBits) {
+// Every file the program writes keeps the old file's permission bits and is readable and
+// writable by its owner: a write-only or group-only file becomes one its owner can read back.
+TEST_F(SaveFaultsTest, KeepsThePermissionBitsWithReadAndWriteForTheOwner) {
+    struct Case {
+        unsigned oldMode;
+        unsigned newMode;
+    };
+    static const Case cases[] = {
+        {0640, 0640}, {0604, 0604}, {0600, 0600}, {0200, 0600},
+        {0020, 0620}, {0202, 0602}, {0622, 0622}, {0666, 0666},
+    };
     forEachSaver([](const Saver& saver, const std::string& dir, const std::string& path,
                     const std::string&) {
-        for (const unsigned mode : {0640u, 0604u, 0200u}) {
-            ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.oldMode));
+            ASSERT_EQ(::chmod(path.c_str(), c.oldMode), 0);
             EXPECT_EQ(saveError(saver, path, "new"), "");
-            EXPECT_EQ(fileMode(path), mode);
+            EXPECT_EQ(fileMode(path), c.newMode);
         }
-        const mode_t previous = ::umask(027);
-        EXPECT_EQ(saveError(saver, dir + "/fresh", "new"), "");
-        ::umask(previous);
-        EXPECT_EQ(fileMode(dir + "/fresh"), 0640u);
+        // A new file takes what the umask leaves, and read and write for its owner also under
+        // a umask that would take them away.
+        for (const auto& [umask, mode] : {std::pair{027u, 0640u}, std::pair{0277u, 0600u}}) {
+            const std::string fresh = dir + "/fresh" + std::to_string(umask);
+            const mode_t previous = ::umask(umask);
+            EXPECT_EQ(saveError(saver, fresh, "new"), "");
+            ::umask(previous);
+            EXPECT_EQ(fileMode(fresh), mode) << "umask " << umask;
+        }
     });
 }
 
