@@ -1,7 +1,8 @@
 #pragma once
 // The program's command line: none at all runs the calendar; --help and --version answer
-// and end; anything else is refused. It is read before the application object exists, so
-// answering touches neither the display nor any file.
+// and end; --today, --notify-today and --notify-at-login run their command and end
+// (exchange/today_request.h); anything else is refused. It is read before the application
+// object exists, so answering never touches the display, and only --notify-at-login writes.
 
 #include <optional>
 #include <ostream>
