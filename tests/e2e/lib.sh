@@ -6,6 +6,8 @@
 #
 # A test script starts with:  source lib.sh; e2e_setup "$@"
 # Arguments: the program to test, and optionally a folder for screenshots of failures.
+# A test of what the program does without a window sets E2E_NO_DISPLAY=1 before e2e_setup:
+# then no X server is started.
 
 set -euo pipefail
 
@@ -20,6 +22,10 @@ PROGRAM_ARGS=()
 XVFB_PID=
 WATCHDOG_PID=
 E2E_TMP=
+E2E_STARTED_PIDS=()
+
+# e2e_stop_at_exit PID: a process the test started (a bus, a service) that ends with it.
+e2e_stop_at_exit() { E2E_STARTED_PIDS+=("$1"); }
 
 e2e_log() { echo "-- $*"; }
 
@@ -61,6 +67,11 @@ e2e_cleanup() {
         kill -KILL "$PROGRAM_PID" 2>/dev/null || true
         wait "$PROGRAM_PID" 2>/dev/null || true
     fi
+    local pid
+    for pid in ${E2E_STARTED_PIDS[@]+"${E2E_STARTED_PIDS[@]}"}; do
+        kill -TERM "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     if [[ -n $XVFB_PID ]]; then
         kill -TERM "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
@@ -97,9 +108,11 @@ e2e_setup() {
     [[ -n $program ]] || e2e_fail "usage: $0 PROGRAM [SCREENSHOT_DIR]"
     [[ -x $program ]] || e2e_fail "the program is not built: $program (target vantry-calendar)"
     local tool
-    for tool in Xvfb xdotool xprop xwininfo import; do
-        command -v "$tool" >/dev/null || e2e_fail "$tool is missing (see scripts/packages.txt)"
-    done
+    if [[ -z ${E2E_NO_DISPLAY:-} ]]; then
+        for tool in Xvfb xdotool xprop xwininfo import; do
+            command -v "$tool" >/dev/null || e2e_fail "$tool is missing (see scripts/packages.txt)"
+        done
+    fi
     FAKETIME_LIBRARY=$(compgen -G '/usr/lib/*/faketime/libfaketimeMT.so.1' | head -n1 || true)
     [[ -n $FAKETIME_LIBRARY ]] || e2e_fail "libfaketime is missing (package faketime)"
 
@@ -123,7 +136,7 @@ e2e_setup() {
     ) &
     WATCHDOG_PID=$!
 
-    start_xvfb
+    [[ -n ${E2E_NO_DISPLAY:-} ]] || start_xvfb
     # A D-Bus session bus is the test's own or none. Without an address, libdbus would
     # autostart a bus daemon through dbus-launch (package dbus-x11) that outlives the test,
     # and a desktop's bus in the environment is not the test's to use. A test that needs a
