@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -61,6 +62,7 @@ private:
     void text(WmfText text);
     void add(decltype(WmfCommand::body) body);
     void sizeWithoutHeader();
+    template <typename Fill> void fillMissingWindows(const Fill& fill);
 
     QRgb resolved(WmfColourRef ref) const { return resolveColour(ref, dc.current.palette.get()); }
     WmfPen currentPen() const;
@@ -91,11 +93,7 @@ void Parser::sizeWithoutHeader() {
     if (firstExtent) {
         picture.naturalSize = wmf_size::fitted(*firstExtent, scale);
         // Records before the first extent are drawn in the window it sets up.
-        for (WmfCommand& command : picture.commands) {
-            if (command.window.extent.isNull()) {
-                command.window.extent = *firstExtent;
-            }
-        }
+        fillMissingWindows([this](WmfWindow& window) { window.extent = *firstExtent; });
         return;
     }
     // No window at all: the picture is what it draws.
@@ -105,9 +103,26 @@ void Parser::sizeWithoutHeader() {
     }
     const QSizeF extent(std::max<qreal>(bounds.width(), 1), std::max<qreal>(bounds.height(), 1));
     picture.naturalSize = wmf_size::fitted(extent, scale);
+    fillMissingWindows([&bounds, &extent](WmfWindow& window) {
+        window = WmfWindow{bounds.topLeft(), extent};
+    });
+}
+
+template <typename Fill> void Parser::fillMissingWindows(const Fill& fill) {
+    // Clips keep the window they were made under, so the ones made before any extent need
+    // it as much as the commands do; each link of a shared chain is filled once.
+    std::unordered_set<const WmfClip*> filled;
     for (WmfCommand& command : picture.commands) {
         if (command.window.extent.isNull()) {
-            command.window = WmfWindow{bounds.topLeft(), extent};
+            fill(command.window);
+        }
+        for (const WmfClip* link = command.clip.get(); link && filled.insert(link).second;
+             link = link->before.get()) {
+            if (link->window.extent.isNull()) {
+                // Every clip is made by changeClip as a mutable object and only shared as
+                // const afterwards; nothing has read its window yet.
+                fill(const_cast<WmfClip*>(link)->window);
+            }
         }
     }
 }

@@ -79,6 +79,8 @@ private slots:
     void paletteIndicesTakeTheirEntries();
     void clipLimitsTheDrawing_data();
     void clipLimitsTheDrawing();
+    void clipWithoutAWindowUsesThePicturesOwn_data();
+    void clipWithoutAWindowUsesThePicturesOwn();
     void longClipChainsAreWorkedOut();
     void rop2CombinesWithTheDestination_data();
     void rop2CombinesWithTheDestination();
@@ -257,6 +259,37 @@ void WmfDeviceStateRenderingTest::clipLimitsTheDrawing() {
     QFETCH(QList<QPoint>, points);
     QFETCH(QList<uint>, colours);
     comparePixels(draw(file, QSize(100, 100)), points, colours);
+}
+
+void WmfDeviceStateRenderingTest::clipWithoutAWindowUsesThePicturesOwn_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QList<uint>>("colours");
+    // Without a placeable header or a window extent the picture is the 70 x 70 units it
+    // draws, from (10, 10); a clip made then is in those units too.
+    QTest::newRow("clip around the drawing")
+        << filledWith(red).intersectClipRect(5, 5, 90, 90).rectangle(10, 10, 80, 80).plain()
+        << QList<QPoint>{{5, 5}, {35, 35}, {64, 64}} << QList<uint>{red, red, red};
+    QTest::newRow("clip over its left part")
+        << filledWith(red).intersectClipRect(5, 5, 45, 90).rectangle(10, 10, 80, 80).plain()
+        << QList<QPoint>{{10, 30}, {34, 30}, {35, 30}, {50, 30}}
+        << QList<uint>{red, red, white, white};
+    // A window extent set after the clip is the one the clip was made in.
+    QTest::newRow("clip before the first window extent")
+        << filledWith(red)
+               .intersectClipRect(0, 0, 35, 70)
+               .setWindowExt(70, 70)
+               .rectangle(-1, -1, 71, 71)
+               .plain()
+        << QList<QPoint>{{10, 30}, {34, 30}, {35, 30}, {50, 30}}
+        << QList<uint>{red, red, white, white};
+}
+
+void WmfDeviceStateRenderingTest::clipWithoutAWindowUsesThePicturesOwn() {
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QList<uint>, colours);
+    comparePixels(draw(file, QSize(70, 70)), points, colours);
 }
 
 void WmfDeviceStateRenderingTest::longClipChainsAreWorkedOut() {
