@@ -89,7 +89,7 @@ WmfPicture Parser::run() {
 }
 
 void Parser::sizeWithoutHeader() {
-    const double scale = wmf_size::pixelsPerUnit(mapMode, firstExtent.has_value());
+    const double scale = wmf_size::pixelsPerUnit(mapMode, firstExtent);
     if (firstExtent) {
         picture.naturalSize = wmf_size::fitted(*firstExtent, scale);
         // Records before the first extent are drawn in the window it sets up.
@@ -289,7 +289,8 @@ void Parser::stateRecord(quint16 function, ByteReader& in) {
     }
     case wmf::SetMapMode: {
         const int mode = in.u16();
-        if (!mapMode && mode >= wmf::MmText && mode <= wmf::MmAnisotropic) {
+        // The last mode set is the one the picture is sized in.
+        if (mode >= wmf::MmText && mode <= wmf::MmAnisotropic) {
             mapMode = mode;
         }
         return;
