@@ -75,6 +75,9 @@ private:
     WmfBudget budget;
     bool placeable = false;
     std::optional<QSizeF> firstExtent;
+    // The extent of the window the first drawing is made in; it sizes the picture rather
+    // than an extent set and replaced before anything was drawn (as 1 x 1 often is).
+    std::optional<QSizeF> drawingExtent;
     std::optional<int> mapMode;
 };
 
@@ -89,11 +92,12 @@ WmfPicture Parser::run() {
 }
 
 void Parser::sizeWithoutHeader() {
-    const double scale = wmf_size::pixelsPerUnit(mapMode, firstExtent);
-    if (firstExtent) {
-        picture.naturalSize = wmf_size::fitted(*firstExtent, scale);
-        // Records before the first extent are drawn in the window it sets up.
-        fillMissingWindows([this](WmfWindow& window) { window.extent = *firstExtent; });
+    const std::optional<QSizeF> sizing = drawingExtent ? drawingExtent : firstExtent;
+    const double scale = wmf_size::pixelsPerUnit(mapMode, sizing);
+    if (sizing) {
+        picture.naturalSize = wmf_size::fitted(*sizing, scale);
+        // Records before the first extent are drawn in the window that sizes the picture.
+        fillMissingWindows([&sizing](WmfWindow& window) { window.extent = *sizing; });
         return;
     }
     // No window at all: the picture is what it draws.
@@ -496,6 +500,12 @@ void Parser::add(decltype(WmfCommand::body) body) {
     const WmfDcState& state = dc.current;
     if (!picture.readsDestination) {
         picture.readsDestination = readsDestination(body, state.rop2);
+    }
+    const bool draws = !std::holds_alternative<WmfMoveTo>(body) &&
+                       !std::holds_alternative<WmfSavePosition>(body) &&
+                       !std::holds_alternative<WmfRestorePosition>(body);
+    if (draws && !drawingExtent && !state.window.extent.isNull()) {
+        drawingExtent = state.window.extent;
     }
     const WmfBackground background{state.opaqueBackground, resolved(state.backgroundColour)};
     picture.commands.push_back(

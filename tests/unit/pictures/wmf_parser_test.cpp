@@ -62,6 +62,15 @@ TEST(WmfParser, naturalSizeComesFromTheHeaderOrTheWindowExtent) {
         {"plain, flipped extent", WmfWriter().setWindowExt(3000, -1500).plain(), QSize(200, 100)},
         {"plain, first extent",
          WmfWriter().setWindowExt(3000, 1500).setWindowExt(6000, 4500).plain(), QSize(200, 100)},
+        {"plain, the extent of the first drawing",
+         WmfWriter()
+             .setMapMode(8)
+             .setWindowExt(1, 1)
+             .setWindowExt(3000, 1500)
+             .rectangle(0, 0, 10, 10)
+             .setWindowExt(1500, 1500)
+             .plain(),
+         QSize(200, 100)},
         {"plain, small extent in pixels", WmfWriter().setWindowExt(396, 223).plain(),
          QSize(396, 223)},
         {"plain, small anisotropic extent, flipped",
