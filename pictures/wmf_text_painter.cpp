@@ -179,11 +179,17 @@ void paintText(QPainter& painter, const QTransform& logicalToDevice, const WmfTe
     painter.restore();
 
     if (updatesPosition && horizontal != wmf::TaCenter) {
-        // The position moves along the baseline to the far end of the text, measured back
-        // in logical units.
+        // The position moves along the baseline to the far end of the text and, with
+        // ETO_PDY, up by the vertical distances, measured back in logical units.
         const qreal deviceWidth = width * stretch * (horizontal == wmf::TaRight ? -1 : 1);
+        qreal rise = 0;
+        for (int distance : text.verticalAdvances) {
+            rise += distance * scaleY;
+        }
         const qreal radians = angle * std::numbers::pi / 180;
-        currentPosition += QPointF(deviceWidth * std::cos(radians) / logicalToDevice.m11(),
-                                   -deviceWidth * std::sin(radians) / logicalToDevice.m22());
+        const qreal cosine = std::cos(radians);
+        const qreal sine = std::sin(radians);
+        currentPosition += QPointF((deviceWidth * cosine - rise * sine) / logicalToDevice.m11(),
+                                   (-deviceWidth * sine - rise * cosine) / logicalToDevice.m22());
     }
 }

@@ -23,6 +23,7 @@ private slots:
     void textIsDrawnInItsCharacterSet();
     void textTakesItsFontsWidth();
     void textStretchedOutOfShapeIsStillDrawn();
+    void verticalDistancesMoveTheCurrentPosition();
 };
 
 void WmfTextRenderingTest::textFollowsItsAlignment_data() {
@@ -296,6 +297,24 @@ void WmfTextRenderingTest::textStretchedOutOfShapeIsStillDrawn() {
                                  .placeable(0, 0, 100, 32000, 96);
     const QRect widerInk = inkBounds(draw(wider, QSize(48, 48), target));
     QVERIFY(widerInk.isEmpty() || target.toAlignedRect().contains(widerInk));
+}
+
+void WmfTextRenderingTest::verticalDistancesMoveTheCurrentPosition() {
+    // With TA_UPDATECP the text after an ETO_PDY string starts where its distances lead:
+    // 80 across and 40 up, so the third I stands 40 higher than the first.
+    const QByteArray file = withFont(20)
+                                .setTextAlign(0x01)
+                                .moveTo(10, 60)
+                                .extTextOut(0, 0, "II", 0x2000, {}, {40, 20, 40, 20})
+                                .extTextOut(0, 0, "I")
+                                .placeable(0, 0, 200, 100, 96);
+    const QImage image = draw(file, QSize(200, 100));
+    const QRect first = inkBounds(image, QRect(0, 0, 40, 100));
+    const QRect third = inkBounds(image, QRect(80, 0, 40, 100));
+    QVERIFY(!first.isEmpty() && !third.isEmpty());
+    QVERIFY2(std::abs(first.top() - third.top() - 40) <= 1,
+             qPrintable(QString("first at %1, third at %2").arg(first.top()).arg(third.top())));
+    QVERIFY(std::abs(third.left() - first.left() - 80) <= 1);
 }
 
 QTEST_MAIN(WmfTextRenderingTest)
