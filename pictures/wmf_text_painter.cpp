@@ -155,7 +155,12 @@ void paintText(QPainter& painter, const QTransform& logicalToDevice, const WmfTe
         if (outlines) {
             QPainterPath path;
             path.addText(at, font, glyphs);
-            painter.fillPath(path, QColor::fromRgb(text.colour));
+            const QColor colour = QColor::fromRgb(text.colour);
+            painter.fillPath(path, colour);
+            // Squeezed that far, stems (or bars) come out thinner than a pixel and fade
+            // away; a hairline along the outline keeps each one at least a pixel wide, as
+            // the hinted glyphs of a narrow font are.
+            painter.strokePath(path, QPen(colour, 0));
         } else {
             painter.drawText(at, glyphs);
         }

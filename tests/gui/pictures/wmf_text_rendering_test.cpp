@@ -23,6 +23,7 @@ private slots:
     void textIsDrawnInItsCharacterSet();
     void textTakesItsFontsWidth();
     void textStretchedOutOfShapeIsStillDrawn();
+    void squeezedTextKeepsItsStems();
     void verticalDistancesMoveTheCurrentPosition();
 };
 
@@ -297,6 +298,24 @@ void WmfTextRenderingTest::textStretchedOutOfShapeIsStillDrawn() {
                                  .placeable(0, 0, 100, 32000, 96);
     const QRect widerInk = inkBounds(draw(wider, QSize(48, 48), target));
     QVERIFY(widerInk.isEmpty() || target.toAlignedRect().contains(widerInk));
+}
+
+void WmfTextRenderingTest::squeezedTextKeepsItsStems() {
+    // Letters I, 100 units apart, in a window whose horizontal scale is 0.06 of its
+    // vertical one: stems of about 0.3 pixels. Each must still show as a dark column, not
+    // fade to a light grey or vanish.
+    const QByteArray squeezed = withFont(30)
+                                    .extTextOut(50, 10, "IIIII", 0, {}, {100, 100, 100, 100, 100})
+                                    .placeable(0, 0, 600, 40, 96);
+    const QImage image = draw(squeezed, QSize(36, 40));
+    for (int letter = 0; letter < 5; ++letter) {
+        const int x = qRound((50 + letter * 100) * 0.06);
+        int darkest = 255;
+        for (int column = x - 1; column <= x + 1; ++column) {
+            darkest = std::min(darkest, qGray(image.pixel(column, 20)));
+        }
+        QVERIFY2(darkest < 100, qPrintable(QString("letter %1: grey %2").arg(letter).arg(darkest)));
+    }
 }
 
 void WmfTextRenderingTest::verticalDistancesMoveTheCurrentPosition() {
