@@ -82,10 +82,13 @@ private slots:
     void clipWithoutAWindowUsesThePicturesOwn_data();
     void clipWithoutAWindowUsesThePicturesOwn();
     void longClipChainsAreWorkedOut();
+    void windowAndViewportRecordsMoveTheDrawing_data();
+    void windowAndViewportRecordsMoveTheDrawing();
     void rop2CombinesWithTheDestination_data();
     void rop2CombinesWithTheDestination();
     void blitsCombineByTheirRasterOperation_data();
     void blitsCombineByTheirRasterOperation();
+    void deviceBitmapsAndDeviceBitsAreDrawn();
     void rasterOperationsKeepATransparentTargetsBackground();
     void drawingWithoutHeaderShowsAtEveryPlacement_data();
     void drawingWithoutHeaderShowsAtEveryPlacement();
@@ -292,6 +295,56 @@ void WmfDeviceStateRenderingTest::clipWithoutAWindowUsesThePicturesOwn() {
     comparePixels(draw(file, QSize(70, 70)), points, colours);
 }
 
+void WmfDeviceStateRenderingTest::windowAndViewportRecordsMoveTheDrawing_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QList<uint>>("colours");
+    const QSize box(100, 100);
+    // The 100 x 100 box at one unit to a pixel; each file fills a red square.
+    QTest::newRow("OffsetWindowOrg")
+        << inBox(filledWith(red).setWindowOrg(10, 0).offsetWindowOrg(10, 10).rectangle(20, 10, 40,
+                                                                                       30))
+        << box << QList<QPoint>{{5, 5}, {15, 15}, {25, 15}, {15, 25}}
+        << QList<uint>{red, red, white, white};
+    QTest::newRow("ScaleWindowExt, x and y apart")
+        << inBox(filledWith(red).scaleWindowExt(2, 1, 4, 1).rectangle(0, 0, 100, 100)) << box
+        << QList<QPoint>{{45, 20}, {55, 20}, {45, 30}} << QList<uint>{red, white, white};
+    QTest::newRow("OffsetViewportOrg")
+        << inBox(filledWith(red).offsetViewportOrg(30, 40).rectangle(0, 0, 20, 20)) << box
+        << QList<QPoint>{{40, 50}, {25, 50}, {40, 35}, {55, 50}}
+        << QList<uint>{red, white, white, white};
+    QTest::newRow("SetViewportOrg, then an offset from it")
+        << inBox(filledWith(red).setViewportOrg(10, 5).offsetViewportOrg(10, 15).rectangle(0, 0, 10,
+                                                                                           10))
+        << box << QList<QPoint>{{25, 25}, {15, 25}, {25, 15}} << QList<uint>{red, white, white};
+    QTest::newRow("ScaleViewportExt, x and y apart")
+        << inBox(filledWith(red).scaleViewportExt(1, 2, 1, 4).rectangle(0, 0, 100, 100)) << box
+        << QList<QPoint>{{45, 20}, {55, 20}, {45, 30}} << QList<uint>{red, white, white};
+    // A viewport origin is in pixels of the picture at its natural size, so a larger
+    // target moves it as far in proportion.
+    QTest::newRow("viewport origin at twice the size")
+        << inBox(filledWith(red).offsetViewportOrg(30, 40).rectangle(0, 0, 20, 20))
+        << QSize(200, 200) << QList<QPoint>{{80, 100}, {55, 100}, {80, 75}}
+        << QList<uint>{red, white, white};
+    // A clip set under a moved viewport stays where it was set.
+    QTest::newRow("clip under a moved viewport")
+        << inBox(filledWith(red)
+                     .offsetViewportOrg(50, 50)
+                     .intersectClipRect(0, 0, 20, 20)
+                     .offsetViewportOrg(-50, -50)
+                     .rectangle(-1, -1, 101, 101))
+        << box << QList<QPoint>{{60, 60}, {40, 40}, {10, 10}} << QList<uint>{red, white, white};
+}
+
+void WmfDeviceStateRenderingTest::windowAndViewportRecordsMoveTheDrawing() {
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, canvas);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QList<uint>, colours);
+    comparePixels(draw(file, canvas), points, colours);
+}
+
 void WmfDeviceStateRenderingTest::longClipChainsAreWorkedOut() {
     // Each change of the clip builds on the one before; a file of many changes must not
     // exhaust the stack when its clip is worked out.
@@ -401,6 +454,23 @@ void WmfDeviceStateRenderingTest::blitsCombineByTheirRasterOperation() {
     QFETCH(uint, overWhite);
     const QImage image = draw(file, QSize(100, 100));
     comparePixels(image, {{25, 50}, {75, 50}}, {overBlack, overWhite});
+}
+
+void WmfDeviceStateRenderingTest::deviceBitmapsAndDeviceBitsAreDrawn() {
+    // A monochrome bitmap takes the text colour for its 0 bits and the background colour
+    // for its 1 bits; a 24-bit one its own colours; SetDIBitsToDevice copies one to one.
+    const QImage twoByTwo = solidImage(black, white);
+    const QByteArray file =
+        inBox(WmfWriter()
+                  .setTextColor(red)
+                  .setBkColor(blue)
+                  .stretchBlt(QRect(0, 0, 100, 50), QRect(0, 0, 2, 2), twoByTwo, 1)
+                  .bitBlt(QPoint(10, 60), QRect(0, 0, 2, 2), solidImage(green, yellow), 24)
+                  .setDiBitsToDevice(QPoint(50, 60), QRect(1, 0, 1, 2),
+                                     writeDib(solidImage(red, cyan), {.bits = 24})));
+    comparePixels(draw(file, QSize(100, 100)),
+                  {{25, 25}, {75, 25}, {10, 60}, {11, 61}, {12, 60}, {50, 60}, {51, 60}, {50, 62}},
+                  {red, blue, green, yellow, white, cyan, white, white});
 }
 
 void WmfDeviceStateRenderingTest::rasterOperationsKeepATransparentTargetsBackground() {

@@ -25,6 +25,7 @@ private slots:
     void textStretchedOutOfShapeIsStillDrawn();
     void squeezedTextKeepsItsStems();
     void verticalDistancesMoveTheCurrentPosition();
+    void extraSpaceWidensText();
 };
 
 void WmfTextRenderingTest::textFollowsItsAlignment_data() {
@@ -334,6 +335,26 @@ void WmfTextRenderingTest::verticalDistancesMoveTheCurrentPosition() {
     QVERIFY2(std::abs(first.top() - third.top() - 40) <= 1,
              qPrintable(QString("first at %1, third at %2").arg(first.top()).arg(third.top())));
     QVERIFY(std::abs(third.left() - first.left() - 80) <= 1);
+}
+
+void WmfTextRenderingTest::extraSpaceWidensText() {
+    // SetTextCharExtra puts its space after every character, SetTextJustification shares
+    // its among the spaces; distances given by the record stand as they are.
+    const auto inkOf = [](WmfWriter writer, const QByteArray& text) {
+        writer.textOut(5, 5, text);
+        return inkBounds(draw(writer.placeable(0, 0, 200, 100, 96), QSize(200, 100)));
+    };
+    const QRect plain = inkOf(withFont(20), "II");
+    const QRect spaced = inkOf(withFont(20).setTextCharExtra(30), "II");
+    QVERIFY(std::abs(spaced.width() - plain.width() - 30) <= 1);
+    const QRect words = inkOf(withFont(20), "I I I");
+    const QRect justified = inkOf(withFont(20).setTextJustification(60, 2), "I I I");
+    QVERIFY(std::abs(justified.width() - words.width() - 60) <= 1);
+    const auto atDistances = [](WmfWriter writer) {
+        writer.extTextOut(5, 5, "II", 0, {}, {40, 40});
+        return inkBounds(draw(writer.placeable(0, 0, 200, 100, 96), QSize(200, 100)));
+    };
+    QCOMPARE(atDistances(withFont(20).setTextCharExtra(30)), atDistances(withFont(20)));
 }
 
 QTEST_MAIN(WmfTextRenderingTest)
