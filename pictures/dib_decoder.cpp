@@ -323,10 +323,9 @@ QImage CheckedDib::decode() const {
             makeOpaque(image);
         }
     }
-    if (iconMask && !transparent) {
-        if (!maskPresent) {
-            throw PictureLoadError("Icon mask missing");
-        }
+    // Only a deep icon may lack its mask (checkDib refuses the others); with an unused
+    // alpha channel as well, it is opaque.
+    if (iconMask && !transparent && maskPresent) {
         applyMask(image, pixels.sliced(colourBytes, maskBytes), header);
         transparent = true;
     }
