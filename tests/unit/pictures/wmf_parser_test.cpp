@@ -153,6 +153,9 @@ TEST(WmfParser, textIsReadInTheFontsCharacterSet) {
          "\x82\xA0"
          "A",
          QString::fromUtf16(u"\u3042A")},
+        // The last lead byte of the first range and of the second.
+        {"SHIFTJIS, lead bytes 9F and FC", 128, "\x9F\xA0\xFC\x40",
+         QString::fromUtf16(u"\u6CDB\u9ADC")},
         {"GB2312", 134, "\xC4\xE3", QString::fromUtf16(u"\u4F60")},
         {"HANGUL", 129, "\xC7\xD1", QString::fromUtf16(u"\uD55C")},
         {"CHINESEBIG5", 136, "\xA4\xA4", QString::fromUtf16(u"\u4E2D")},
