@@ -327,6 +327,18 @@ void Parser::record(quint16 function, QByteArrayView params) {
     }
 }
 
+// A scaled size, or nullopt when it leaves the range a mapping can be worked out in.
+std::optional<QSizeF> scaledWithin(QSizeF size, QSizeF scale) {
+    const QSizeF result(size.width() * scale.width(), size.height() * scale.height());
+    const auto sane = [](qreal value) {
+        return std::isfinite(value) && std::abs(value) >= 1e-9 && std::abs(value) <= 1e12;
+    };
+    if (!sane(result.width()) || !sane(result.height())) {
+        return std::nullopt;
+    }
+    return result;
+}
+
 void Parser::windowRecord(quint16 function, ByteReader& in) {
     WmfWindow& window = dc.current.window;
     // ScaleWindowExt and ScaleViewportExt: x numerator and denominator, then y's, stored
@@ -363,8 +375,7 @@ void Parser::windowRecord(quint16 function, ByteReader& in) {
     case wmf::ScaleWindowExt:
         // An extent not yet set is filled in later, as it stands at the first drawing.
         if (const auto scale = readScale(); scale && !window.extent.isNull()) {
-            window.extent = QSizeF(window.extent.width() * scale->width(),
-                                   window.extent.height() * scale->height());
+            window.extent = scaledWithin(window.extent, *scale).value_or(window.extent);
         }
         return;
     case wmf::SetViewportOrg:
@@ -377,8 +388,8 @@ void Parser::windowRecord(quint16 function, ByteReader& in) {
         return;
     default:
         if (const auto scale = readScale()) {
-            window.viewportScale = QSizeF(window.viewportScale.width() * scale->width(),
-                                          window.viewportScale.height() * scale->height());
+            window.viewportScale =
+                scaledWithin(window.viewportScale, *scale).value_or(window.viewportScale);
         }
         return;
     }

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int maxFloodFills = 256;
+
 // Replays the commands in order; only the current position and the clip worked out for
 // the target live from one command to the next.
 class Replay {
@@ -130,7 +132,12 @@ private:
     }
     void play(const WmfCommand&, const WmfFloodFill& fill) {
         // The fill reads what is drawn so far, so it works where the device's pixels can be
-        // read: images, and pixmaps through a copy.
+        // read: images, and pixmaps through a copy. Each one reads the whole target, so a
+        // file of very many is drawn with its first ones only.
+        if (floodsLeft == 0) {
+            return;
+        }
+        --floodsLeft;
         QPaintDevice* device = painter.device();
         QImage copy;
         const QImage* pixels = nullptr;
@@ -164,10 +171,11 @@ private:
         if (!bounds.contains(start)) {
             return {};
         }
-        const QImage source = pixels.convertToFormat(QImage::Format_RGB32);
+        const QImage source = pixels.copy(bounds).convertToFormat(QImage::Format_RGB32);
         const QRgb colour = fill.colour & 0xFFFFFF;
-        const auto inside = [&source, colour, &fill](int x, int y) {
-            const bool same = (source.pixel(x, y) & 0xFFFFFF) == colour;
+        const QPoint corner = bounds.topLeft();
+        const auto inside = [&source, colour, &fill, corner](int x, int y) {
+            const bool same = (source.pixel(x - corner.x(), y - corner.y()) & 0xFFFFFF) == colour;
             return fill.surface ? same : !same;
         };
         if (!inside(start.x(), start.y())) {
@@ -253,6 +261,7 @@ private:
     std::vector<QPointF> saved;
     WmfClipRegions clips;
     const WmfClip* appliedClip = nullptr;
+    int floodsLeft = maxFloodFills;
 };
 
 } // namespace

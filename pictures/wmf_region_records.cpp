@@ -4,6 +4,10 @@
 
 namespace {
 
+// Beyond this many rectangles each one is framed on its own, which keeps the work of the
+// path operations small on regions of many scans.
+constexpr std::size_t maxFramedTogether = 64;
+
 using Operand = WmfRasterPass::Operand;
 
 const std::vector<WmfRasterPass> patternCopy{
@@ -43,17 +47,29 @@ std::vector<WmfFill> regionInversions(const WmfRegion& region) {
 }
 
 WmfShape regionFrame(const WmfRegion& region, const WmfBrush& brush, qreal width, qreal height) {
-    // What stays of the region when each of its rectangles is moved by the border in each
-    // direction is its inside; the frame is the rest.
-    const QPainterPath outer = unionOf(region.rects);
-    QPainterPath inner = outer;
-    for (const QPointF shift :
-         {QPointF(width, 0), QPointF(-width, 0), QPointF(0, height), QPointF(0, -height)}) {
-        inner = inner.intersected(outer.translated(shift));
+    // What stays of the region when it is moved by the border in each direction is its
+    // inside; the frame is the rest.
+    const auto frameOf = [width, height](const std::vector<QRectF>& rects) {
+        const QPainterPath outer = unionOf(rects);
+        QPainterPath inner = outer;
+        for (const QPointF shift :
+             {QPointF(width, 0), QPointF(-width, 0), QPointF(0, height), QPointF(0, -height)}) {
+            inner = inner.intersected(outer.translated(shift));
+        }
+        return outer.subtracted(inner);
+    };
+    QPainterPath frame;
+    if (region.rects.size() <= maxFramedTogether) {
+        frame = frameOf(region.rects);
+    } else {
+        for (const QRectF& rect : region.rects) {
+            frame.addPath(frameOf({rect}));
+        }
+        frame.setFillRule(Qt::WindingFill);
     }
     WmfPen none;
     none.style = wmf::PsNull;
-    return WmfShape{outer.subtracted(inner), none, brush};
+    return WmfShape{frame, none, brush};
 }
 
 WmfFill pixelFill(QPointF at, QRgb colour) {
