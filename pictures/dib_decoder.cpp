@@ -227,20 +227,25 @@ CheckedDib checkDib(QByteArrayView dib, const DibOptions& options) {
         static_cast<qsizetype>(header.headerSize) + (header.masksAfterHeader ? 12 : 0);
     const int entrySize = header.core ? 3 : 4;
     const qint64 entries = colourTableEntries(header);
-    qsizetype pixelStart = paletteStart + static_cast<qsizetype>(entries) * entrySize;
+    const qsizetype tableEnd = paletteStart + static_cast<qsizetype>(entries) * entrySize;
+    qsizetype pixelStart = tableEnd;
     if (options.pixelOffset) {
         if (*options.pixelOffset < paletteStart || *options.pixelOffset > dib.size()) {
             throw PictureLoadError("Bitmap pixel offset out of range");
         }
-        pixelStart = *options.pixelOffset;
+        // An offset into a table whose length the header states is a writer's slip: the
+        // pixels follow the whole table, as the common readers take them. A table of
+        // implied length may be cut short by the pixels, which then start at the offset.
+        const bool statedLength = !header.core && header.colorsUsed != 0;
+        pixelStart = statedLength ? std::max(*options.pixelOffset, tableEnd) : *options.pixelOffset;
     }
-    // The pixels start where the offset says, even inside the colour table: the table is
-    // still read to its full length, as far as the data goes, because writers that cut it
-    // short keep their indices within what they wrote, and files whose table and pixels
-    // overlap use the entries behind the offset. Entries past the data are black.
+    // Under the pixels the table is still read to its full length, as far as the data
+    // goes, because writers that cut it short keep their indices within what they wrote,
+    // and files whose table and pixels overlap use the entries behind the offset. Entries
+    // past the data are black.
     if (header.bits <= 8) {
         checked.palette = readPalette(dib, header, paletteStart, static_cast<int>(entries),
-                                      options.pixelOffset.has_value());
+                                      pixelStart < tableEnd);
     }
     if (pixelStart > dib.size()) {
         throw PictureLoadError("Bitmap pixels missing");
@@ -318,10 +323,9 @@ QImage CheckedDib::decode() const {
             makeOpaque(image);
         }
     }
-    if (iconMask && !transparent) {
-        if (!maskPresent) {
-            throw PictureLoadError("Icon mask missing");
-        }
+    // Only a deep icon may lack its mask (checkDib refuses the others); with an unused
+    // alpha channel as well, it is opaque.
+    if (iconMask && !transparent && maskPresent) {
         applyMask(image, pixels.sliced(colourBytes, maskBytes), header);
         transparent = true;
     }

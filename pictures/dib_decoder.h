@@ -11,8 +11,9 @@
 
 struct DibOptions {
     // Where the pixels start, counted from the start of the header; unset means right
-    // after the colour table. An offset inside the colour table leaves the table whole:
-    // it is read to its full length, as far as the data goes.
+    // after the colour table, and so does an offset into a table whose length the header
+    // states. An offset into a table of implied length leaves the table whole: it is read
+    // to its full length, as far as the data goes.
     std::optional<qsizetype> pixelOffset;
     // An icon image: the stored height covers the colour pixels and the AND mask below
     // them, and 32-bit pixels carry alpha.

@@ -70,6 +70,10 @@ struct WmfWindow {
     QPointF origin;
     // Zero until the file sets one.
     QSizeF extent{0, 0};
+    // How the file moved and scaled the viewport from the one the picture fills: its
+    // origin moved by a fraction of the picture's size, its extent scaled by a factor.
+    QPointF viewportShift;
+    QSizeF viewportScale{1, 1};
 };
 
 // One change of the clipping region, in the logical units of the window it was made
@@ -123,6 +127,10 @@ struct WmfText {
     WmfFont font;
     QRgb colour = qRgb(0, 0, 0);
     int align = 0;
+    // SetTextCharExtra's space after every character and SetTextJustification's after
+    // every space, in logical units; used when the record gives no distances.
+    qreal charExtra = 0;
+    qreal breakExtra = 0;
     std::optional<QRectF> opaqueRect;
     std::optional<QRectF> clipRect;
 };
@@ -150,6 +158,15 @@ struct WmfFill {
     QRectF rect;
     WmfBrush brush;
     std::vector<WmfRasterPass> passes;
+};
+
+// FloodFill and ExtFloodFill: the area around a point filled with the brush, bounded by
+// the border colour, or (surface) the area of the colour found there.
+struct WmfFloodFill {
+    QPointF at;
+    QRgb colour = qRgb(0, 0, 0);
+    bool surface = false;
+    WmfBrush brush;
 };
 
 // SaveDC and RestoreDC as far as the current position is concerned: a restore returns
@@ -185,8 +202,8 @@ struct WmfCommand {
     std::shared_ptr<const WmfClip> clip;
     // How pens and brushes of shapes and lines combine with the destination.
     WmfRop2 rop2 = WmfRop2::CopyPen;
-    std::variant<WmfShape, WmfMoveTo, WmfLineTo, WmfText, WmfImage, WmfFill, WmfSavePosition,
-                 WmfRestorePosition>
+    std::variant<WmfShape, WmfMoveTo, WmfLineTo, WmfText, WmfImage, WmfFill, WmfFloodFill,
+                 WmfSavePosition, WmfRestorePosition>
         body;
 };
 

@@ -51,8 +51,10 @@ QRectF rectBetween(qreal left, qreal top, qreal right, qreal bottom) {
 }
 
 QTransform windowToTarget(const WmfWindow& window, const QRectF& target) {
-    const qreal scaleX = target.width() / window.extent.width();
-    const qreal scaleY = target.height() / window.extent.height();
-    return QTransform(scaleX, 0, 0, scaleY, target.left() - window.origin.x() * scaleX,
-                      target.top() - window.origin.y() * scaleY);
+    const qreal scaleX = target.width() / window.extent.width() * window.viewportScale.width();
+    const qreal scaleY = target.height() / window.extent.height() * window.viewportScale.height();
+    const QPointF origin(target.left() + window.viewportShift.x() * target.width(),
+                         target.top() + window.viewportShift.y() * target.height());
+    return QTransform(scaleX, 0, 0, scaleY, origin.x() - window.origin.x() * scaleX,
+                      origin.y() - window.origin.y() * scaleY);
 }

@@ -35,7 +35,7 @@ QRectF textBounds(const WmfText& text) {
 
 } // namespace
 
-double pixelsPerUnit(std::optional<int> mapMode, bool hasExtent) {
+double pixelsPerUnit(std::optional<int> mapMode, std::optional<QSizeF> extent) {
     switch (mapMode.value_or(0)) {
     case wmf::MmLoMetric:
         return screenDpi / 254;
@@ -50,8 +50,13 @@ double pixelsPerUnit(std::optional<int> mapMode, bool hasExtent) {
     case wmf::MmText:
         return 1;
     default:
-        return hasExtent ? screenDpi / twipsPerInch : 1;
+        break;
     }
+    if (!extent) {
+        return 1;
+    }
+    const double longer = std::max(std::abs(extent->width()), std::abs(extent->height()));
+    return longer >= twipsPerInch ? screenDpi / twipsPerInch : 1;
 }
 
 QSize fitted(QSizeF logical, double pixelsPerUnit) {

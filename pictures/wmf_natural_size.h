@@ -6,9 +6,13 @@
 // - The metric mapping modes fix the length of a logical unit (0.1 mm, 0.01 mm,
 //   0.01 inch, 0.001 inch, 1/1440 inch): the extent is that length at 96 pixels per inch.
 // - MM_TEXT, when the file sets it, makes a logical unit one pixel.
-// - With MM_ISOTROPIC, MM_ANISOTROPIC or no mapping mode at all, the window extent is
-//   taken as twips, 1440 units per inch, the unit word processors and clip-art programs
-//   write their metafiles in: at 96 pixels per inch a fifteenth of the extent.
+// - With MM_ISOTROPIC, MM_ANISOTROPIC or no mapping mode at all, a window extent of at
+//   least an inch's worth of twips (1440 units) on its longer side is taken as twips, the
+//   unit word processors and clip-art programs write their metafiles in: at 96 pixels
+//   per inch a fifteenth of the extent. A smaller one is taken as pixels, as the common
+//   viewers take it; as twips it would be a picture of a few dozen pixels, its text
+//   unreadable.
+// - When the file sets the mapping mode more than once, the last one counts.
 // - A file with no window extent is as large as the bounding box of what it draws, one
 //   unit to a pixel (the default window of a device context), or in its metric unit.
 // - Whatever comes out is kept within screenSide pixels on its longer side (shrunk with
@@ -25,8 +29,8 @@ inline constexpr int screenSide = 1024;
 inline constexpr int twipsPerInch = 1440;
 
 // Pixels per logical unit for the mapping mode the file set (nullopt when it set none)
-// and whether it had a window extent.
-double pixelsPerUnit(std::optional<int> mapMode, bool hasExtent);
+// and the window extent that sizes it (nullopt when it set none).
+double pixelsPerUnit(std::optional<int> mapMode, std::optional<QSizeF> extent);
 
 // The logical size at that scale as a size in pixels, within screenSide on its longer
 // side and at least 1 x 1.

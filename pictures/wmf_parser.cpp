@@ -12,11 +12,13 @@
 #include "pictures/wmf_palette.h"
 #include "pictures/wmf_raster_ops.h"
 #include "pictures/wmf_records.h"
+#include "pictures/wmf_region_records.h"
 #include "pictures/wmf_state.h"
 #include "pictures/wmf_text_records.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -55,12 +57,18 @@ private:
     void stateRecord(quint16 function, ByteReader& in);
     void paletteRecord(quint16 function, ByteReader& in);
     void clipRecord(quint16 function, ByteReader& in);
+    void windowRecord(quint16 function, ByteReader& in);
+    void regionRecord(quint16 function, ByteReader& in);
+    void floodFill(quint16 function, ByteReader& in);
+    const WmfRegion* regionAt(std::size_t index) const;
     void createObject(quint16 function, QByteArrayView params);
     void selectObject(std::size_t index);
     void figure(quint16 function, ByteReader& in);
     void text(WmfText text);
     void add(decltype(WmfCommand::body) body);
     void sizeWithoutHeader();
+    void placeViewports();
+    template <typename Change> void forEachWindow(const Change& change);
 
     QRgb resolved(WmfColourRef ref) const { return resolveColour(ref, dc.current.palette.get()); }
     WmfPen currentPen() const;
@@ -73,7 +81,12 @@ private:
     WmfBudget budget;
     bool placeable = false;
     std::optional<QSizeF> firstExtent;
+    // The extent of the window the first drawing is made in; it sizes the picture rather
+    // than an extent set and replaced before anything was drawn (as 1 x 1 often is).
+    std::optional<QSizeF> drawingExtent;
     std::optional<int> mapMode;
+    // Whether any viewport origin was set, still in pixels of the natural size.
+    bool viewportMoved = false;
 };
 
 WmfPicture Parser::run() {
@@ -83,19 +96,23 @@ WmfPicture Parser::run() {
     if (!placeable) {
         sizeWithoutHeader();
     }
+    if (viewportMoved) {
+        placeViewports();
+    }
     return std::move(picture);
 }
 
 void Parser::sizeWithoutHeader() {
-    const double scale = wmf_size::pixelsPerUnit(mapMode, firstExtent.has_value());
-    if (firstExtent) {
-        picture.naturalSize = wmf_size::fitted(*firstExtent, scale);
-        // Records before the first extent are drawn in the window it sets up.
-        for (WmfCommand& command : picture.commands) {
-            if (command.window.extent.isNull()) {
-                command.window.extent = *firstExtent;
+    const std::optional<QSizeF> sizing = drawingExtent ? drawingExtent : firstExtent;
+    const double scale = wmf_size::pixelsPerUnit(mapMode, sizing);
+    if (sizing) {
+        picture.naturalSize = wmf_size::fitted(*sizing, scale);
+        // Records before the first extent are drawn in the window that sizes the picture.
+        forEachWindow([&sizing](WmfWindow& window) {
+            if (window.extent.isNull()) {
+                window.extent = *sizing;
             }
-        }
+        });
         return;
     }
     // No window at all: the picture is what it draws.
@@ -105,9 +122,35 @@ void Parser::sizeWithoutHeader() {
     }
     const QSizeF extent(std::max<qreal>(bounds.width(), 1), std::max<qreal>(bounds.height(), 1));
     picture.naturalSize = wmf_size::fitted(extent, scale);
+    forEachWindow([&bounds, &extent](WmfWindow& window) {
+        if (window.extent.isNull()) {
+            window.origin = bounds.topLeft();
+            window.extent = extent;
+        }
+    });
+}
+
+void Parser::placeViewports() {
+    // A viewport origin is in device pixels, those of the picture at its natural size;
+    // the mapping takes it as a share of the target.
+    const QSizeF size(picture.naturalSize);
+    forEachWindow([&size](WmfWindow& window) {
+        window.viewportShift = QPointF(window.viewportShift.x() / size.width(),
+                                       window.viewportShift.y() / size.height());
+    });
+}
+
+template <typename Change> void Parser::forEachWindow(const Change& change) {
+    // Clips keep the window they were made under, so they need the same changes as the
+    // commands; each link of a shared chain is changed once.
+    std::unordered_set<const WmfClip*> changed;
     for (WmfCommand& command : picture.commands) {
-        if (command.window.extent.isNull()) {
-            command.window = WmfWindow{bounds.topLeft(), extent};
+        change(command.window);
+        for (const WmfClip* link = command.clip.get(); link && changed.insert(link).second;
+             link = link->before.get()) {
+            // Every clip is made by changeClip as a mutable object and only shared as
+            // const afterwards; nothing has read its window yet.
+            change(const_cast<WmfClip*>(link)->window);
         }
     }
 }
@@ -139,7 +182,8 @@ void Parser::readHeaders(ByteReader& in) {
         }
         picture.naturalSize = QSize(std::max(1, static_cast<int>(std::lround(width))),
                                     std::max(1, static_cast<int>(std::lround(height))));
-        dc.current.window = {QPointF(left, top), QSizeF(right - left, bottom - top)};
+        dc.current.window.origin = QPointF(left, top);
+        dc.current.window.extent = QSizeF(right - left, bottom - top);
     }
     const quint16 type = in.u16();
     const quint16 headerWords = in.u16();
@@ -227,13 +271,42 @@ void Parser::record(quint16 function, QByteArrayView params) {
     case wmf::DibStretchBlt:
     case wmf::DibBitBlt:
     case wmf::PatBlt:
+    case wmf::BitBlt:
+    case wmf::StretchBlt:
+    case wmf::SetDiBitsToDevice:
         std::visit(
             [this](auto&& blit) {
                 if constexpr (!std::is_same_v<std::decay_t<decltype(blit)>, std::monostate>) {
                     add(std::move(blit));
                 }
             },
-            readBlit(function, params, currentBrush(), dc.current.palette.get(), budget));
+            readBlit(function, params, currentBrush(), dc.current.palette.get(),
+                     {resolved(dc.current.textColour), resolved(dc.current.backgroundColour)},
+                     budget));
+        return;
+    case wmf::SetPixel: {
+        const QRgb colour = resolved(readColourRef(in));
+        add(pixelFill(readPoint(in), colour));
+        return;
+    }
+    case wmf::FillRegion:
+    case wmf::FrameRegion:
+    case wmf::PaintRegion:
+    case wmf::InvertRegion:
+        regionRecord(function, in);
+        return;
+    case wmf::FloodFill:
+    case wmf::ExtFloodFill:
+        floodFill(function, in);
+        return;
+    case wmf::SetWindowOrg:
+    case wmf::SetWindowExt:
+    case wmf::OffsetWindowOrg:
+    case wmf::ScaleWindowExt:
+    case wmf::SetViewportOrg:
+    case wmf::OffsetViewportOrg:
+    case wmf::ScaleViewportExt:
+        windowRecord(function, in);
         return;
     case wmf::SelectPalette:
     case wmf::RealizePalette:
@@ -254,11 +327,38 @@ void Parser::record(quint16 function, QByteArrayView params) {
     }
 }
 
-void Parser::stateRecord(quint16 function, ByteReader& in) {
-    WmfDcState& state = dc.current;
+// A scaled size, or nullopt when it leaves the range a mapping can be worked out in.
+std::optional<QSizeF> scaledWithin(QSizeF size, QSizeF scale) {
+    const QSizeF result(size.width() * scale.width(), size.height() * scale.height());
+    const auto sane = [](qreal value) {
+        return std::isfinite(value) && std::abs(value) >= 1e-9 && std::abs(value) <= 1e12;
+    };
+    if (!sane(result.width()) || !sane(result.height())) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+void Parser::windowRecord(quint16 function, ByteReader& in) {
+    WmfWindow& window = dc.current.window;
+    // ScaleWindowExt and ScaleViewportExt: x numerator and denominator, then y's, stored
+    // in reverse; a zero in any of them is refused.
+    const auto readScale = [&in]() -> std::optional<QSizeF> {
+        const qreal yDenominator = in.i16();
+        const qreal yNumerator = in.i16();
+        const qreal xDenominator = in.i16();
+        const qreal xNumerator = in.i16();
+        if (xDenominator == 0 || yDenominator == 0 || xNumerator == 0 || yNumerator == 0) {
+            return std::nullopt;
+        }
+        return QSizeF(xNumerator / xDenominator, yNumerator / yDenominator);
+    };
     switch (function) {
     case wmf::SetWindowOrg:
-        state.window.origin = readPoint(in);
+        window.origin = readPoint(in);
+        return;
+    case wmf::OffsetWindowOrg:
+        window.origin += readPoint(in);
         return;
     case wmf::SetWindowExt: {
         const QPointF extent = readPoint(in);
@@ -266,15 +366,50 @@ void Parser::stateRecord(quint16 function, ByteReader& in) {
         if (extent.x() == 0 || extent.y() == 0) {
             return;
         }
-        state.window.extent = QSizeF(extent.x(), extent.y());
+        window.extent = QSizeF(extent.x(), extent.y());
         if (!firstExtent) {
-            firstExtent = state.window.extent;
+            firstExtent = window.extent;
         }
         return;
     }
+    case wmf::ScaleWindowExt:
+        // An extent not yet set is filled in later, as it stands at the first drawing.
+        if (const auto scale = readScale(); scale && !window.extent.isNull()) {
+            window.extent = scaledWithin(window.extent, *scale).value_or(window.extent);
+        }
+        return;
+    case wmf::SetViewportOrg:
+        window.viewportShift = readPoint(in);
+        viewportMoved = true;
+        return;
+    case wmf::OffsetViewportOrg:
+        window.viewportShift += readPoint(in);
+        viewportMoved = true;
+        return;
+    default:
+        if (const auto scale = readScale()) {
+            window.viewportScale =
+                scaledWithin(window.viewportScale, *scale).value_or(window.viewportScale);
+        }
+        return;
+    }
+}
+
+void Parser::stateRecord(quint16 function, ByteReader& in) {
+    WmfDcState& state = dc.current;
+    switch (function) {
+    case wmf::SetTextCharExtra:
+        state.charExtra = in.i16();
+        return;
+    case wmf::SetTextJustification:
+        // The count of breaks, then the extra space they share.
+        state.breakCount = in.i16();
+        state.breakExtra = in.i16();
+        return;
     case wmf::SetMapMode: {
         const int mode = in.u16();
-        if (!mapMode && mode >= wmf::MmText && mode <= wmf::MmAnisotropic) {
+        // The last mode set is the one the picture is sized in.
+        if (mode >= wmf::MmText && mode <= wmf::MmAnisotropic) {
             mapMode = mode;
         }
         return;
@@ -320,8 +455,8 @@ void Parser::stateRecord(quint16 function, ByteReader& in) {
         }
         return;
     default:
-        // Viewport, stretch mode and the records this player does not know: the target
-        // rectangle alone decides the mapping.
+        // SetViewportExt (an extent in the pixels of the device the file was made for),
+        // stretch mode and the records this player does not know.
         return;
     }
 }
@@ -379,6 +514,60 @@ void Parser::clipRecord(quint16 function, ByteReader& in) {
             region ? changeClip(nullptr, Change::Select, region->rects, {}, state.window) : nullptr;
         return;
     }
+    }
+}
+
+const WmfRegion* Parser::regionAt(std::size_t index) const {
+    const WmfObject* object = objects.find(index);
+    return object ? std::get_if<WmfRegion>(object) : nullptr;
+}
+
+void Parser::regionRecord(quint16 function, ByteReader& in) {
+    const WmfRegion* region = regionAt(in.u16());
+    if (!region) {
+        return;
+    }
+    if (function == wmf::InvertRegion) {
+        for (WmfFill& fill : regionInversions(*region)) {
+            add(std::move(fill));
+        }
+        return;
+    }
+    WmfBrush brush = currentBrush();
+    if (function != wmf::PaintRegion) {
+        // FillRegion and FrameRegion name their brush.
+        const WmfObject* object = objects.find(in.u16());
+        const auto* named = object ? std::get_if<WmfBrush>(object) : nullptr;
+        if (!named) {
+            return;
+        }
+        brush = *named;
+        brush.colour = resolved(brush.colourRef);
+    }
+    if (brush.style == wmf::BsNull) {
+        return;
+    }
+    if (function == wmf::FrameRegion) {
+        const qreal height = in.i16();
+        const qreal width = in.i16();
+        WmfShape frame = regionFrame(*region, brush, std::abs(width), std::abs(height));
+        if (!frame.path.isEmpty()) {
+            add(std::move(frame));
+        }
+        return;
+    }
+    for (WmfFill& fill : regionFills(*region, brush)) {
+        add(std::move(fill));
+    }
+}
+
+void Parser::floodFill(quint16 function, ByteReader& in) {
+    const bool surface = function == wmf::ExtFloodFill && in.u16() == wmf::floodFillSurface;
+    const QRgb colour = resolved(readColourRef(in));
+    const QPointF at = readPoint(in);
+    const WmfBrush brush = currentBrush();
+    if (brush.style != wmf::BsNull) {
+        add(WmfFloodFill{at, colour, surface, brush});
     }
 }
 
@@ -467,9 +656,13 @@ void Parser::figure(quint16 function, ByteReader& in) {
 }
 
 void Parser::text(WmfText text) {
-    text.font = dc.current.font;
-    text.colour = resolved(dc.current.textColour);
-    text.align = dc.current.textAlign;
+    const WmfDcState& state = dc.current;
+    text.font = state.font;
+    text.colour = resolved(state.textColour);
+    text.align = state.textAlign;
+    text.charExtra = state.charExtra;
+    text.breakExtra =
+        state.breakCount > 0 ? static_cast<qreal>(state.breakExtra) / state.breakCount : 0;
     add(std::move(text));
 }
 
@@ -480,6 +673,12 @@ void Parser::add(decltype(WmfCommand::body) body) {
     const WmfDcState& state = dc.current;
     if (!picture.readsDestination) {
         picture.readsDestination = readsDestination(body, state.rop2);
+    }
+    const bool draws = !std::holds_alternative<WmfMoveTo>(body) &&
+                       !std::holds_alternative<WmfSavePosition>(body) &&
+                       !std::holds_alternative<WmfRestorePosition>(body);
+    if (draws && !drawingExtent && !state.window.extent.isNull()) {
+        drawingExtent = state.window.extent;
     }
     const WmfBackground background{state.opaqueBackground, resolved(state.backgroundColour)};
     picture.commands.push_back(

@@ -7,9 +7,13 @@
 #include "pictures/wmf_raster_ops.h"
 #include "pictures/wmf_text_painter.h"
 
+#include <QPixmap>
+
 #include <cmath>
 
 namespace {
+
+constexpr int maxFloodFills = 256;
 
 // Replays the commands in order; only the current position and the clip worked out for
 // the target live from one command to the next.
@@ -126,6 +130,110 @@ private:
         }
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
+    void play(const WmfCommand&, const WmfFloodFill& fill) {
+        // The fill reads what is drawn so far, so it works where the device's pixels can be
+        // read: images, and pixmaps through a copy. Each one reads the whole target, so a
+        // file of very many is drawn with its first ones only.
+        if (floodsLeft == 0) {
+            return;
+        }
+        --floodsLeft;
+        QPaintDevice* device = painter.device();
+        QImage copy;
+        const QImage* pixels = nullptr;
+        if (device && device->devType() == QInternal::Image) {
+            pixels = static_cast<const QImage*>(device);
+        } else if (device && device->devType() == QInternal::Pixmap) {
+            copy = static_cast<const QPixmap*>(device)->toImage();
+            pixels = &copy;
+        }
+        if (!pixels || pixels->isNull()) {
+            return;
+        }
+        const qreal ratio = pixels->devicePixelRatio();
+        const QTransform toPixels = map * base * QTransform::fromScale(ratio, ratio);
+        const QRect bounds =
+            (base * QTransform::fromScale(ratio, ratio)).mapRect(target).toAlignedRect() &
+            pixels->rect();
+        const QPoint start = toPixels.map(fill.at).toPoint();
+        const QImage layer = floodLayer(*pixels, bounds, start, fill, toPixels);
+        if (layer.isNull()) {
+            return;
+        }
+        painter.save();
+        painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        painter.drawImage(bounds.topLeft(), layer);
+        painter.restore();
+    }
+    // The brush where the fill reaches, transparent elsewhere; null when it reaches nothing.
+    QImage floodLayer(const QImage& pixels, const QRect& bounds, QPoint start,
+                      const WmfFloodFill& fill, const QTransform& toPixels) const {
+        if (!bounds.contains(start)) {
+            return {};
+        }
+        const QImage source = pixels.copy(bounds).convertToFormat(QImage::Format_RGB32);
+        const QRgb colour = fill.colour & 0xFFFFFF;
+        const QPoint corner = bounds.topLeft();
+        const auto inside = [&source, colour, &fill, corner](int x, int y) {
+            const bool same = (source.pixel(x - corner.x(), y - corner.y()) & 0xFFFFFF) == colour;
+            return fill.surface ? same : !same;
+        };
+        if (!inside(start.x(), start.y())) {
+            return {};
+        }
+        const int width = bounds.width();
+        std::vector<quint8> reached(static_cast<std::size_t>(width) * bounds.height(), 0);
+        const auto mark = [&](int x, int y) -> quint8& {
+            return reached[static_cast<std::size_t>(y - bounds.top()) * width +
+                           static_cast<std::size_t>(x - bounds.left())];
+        };
+        std::vector<QPoint> pending{start};
+        while (!pending.empty()) {
+            const QPoint seed = pending.back();
+            pending.pop_back();
+            if (mark(seed.x(), seed.y()) || !inside(seed.x(), seed.y())) {
+                continue;
+            }
+            // The run of the row through the seed, then seeds above and below it.
+            int left = seed.x();
+            while (left > bounds.left() && !mark(left - 1, seed.y()) &&
+                   inside(left - 1, seed.y())) {
+                --left;
+            }
+            int right = seed.x();
+            while (right < bounds.right() && !mark(right + 1, seed.y()) &&
+                   inside(right + 1, seed.y())) {
+                ++right;
+            }
+            for (int x = left; x <= right; ++x) {
+                mark(x, seed.y()) = 1;
+                for (const int y : {seed.y() - 1, seed.y() + 1}) {
+                    if (y >= bounds.top() && y <= bounds.bottom() && !mark(x, y)) {
+                        pending.emplace_back(x, y);
+                    }
+                }
+            }
+        }
+        QImage layer(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter brushPainter(&layer);
+            const QTransform shifted =
+                toPixels * QTransform::fromTranslate(-bounds.left(), -bounds.top());
+            brushPainter.setTransform(shifted);
+            brushPainter.fillRect(shifted.inverted().mapRect(QRectF(layer.rect())),
+                                  toQBrush(fill.brush, map));
+        }
+        for (int y = 0; y < layer.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(layer.scanLine(y));
+            for (int x = 0; x < layer.width(); ++x) {
+                if (!reached[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]) {
+                    line[x] = 0;
+                }
+            }
+        }
+        return layer;
+    }
     void play(const WmfCommand&, const WmfSavePosition&) { saved.push_back(position); }
     void play(const WmfCommand&, const WmfRestorePosition& restore) {
         if (restore.depth < saved.size()) {
@@ -153,6 +261,7 @@ private:
     std::vector<QPointF> saved;
     WmfClipRegions clips;
     const WmfClip* appliedClip = nullptr;
+    int floodsLeft = maxFloodFills;
 };
 
 } // namespace

@@ -48,6 +48,10 @@ struct WmfDcState {
     WmfColourRef backgroundColour = 0x00FFFFFF;
     bool opaqueBackground = true;
     int textAlign = 0;
+    int charExtra = 0;
+    // SetTextJustification: extra space spread over this many breaks.
+    int breakExtra = 0;
+    int breakCount = 0;
     Qt::FillRule fillRule = Qt::OddEvenFill;
     WmfRop2 rop2 = WmfRop2::CopyPen;
     WmfWindow window;

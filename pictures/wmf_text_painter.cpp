@@ -116,12 +116,26 @@ void paintText(QPainter& painter, const QTransform& logicalToDevice, const WmfTe
     const QFontMetricsF metrics(font);
     // Glyphs are laid out in font pixels; the stretch turns them into device pixels.
     const qreal stretch = scaleX / scaleY;
+    // The distance from each character to the next in font pixels: the record's own, or
+    // the font's advances with SetTextCharExtra's and SetTextJustification's space; empty
+    // when the font lays the string out alone.
+    std::vector<qreal> steps;
+    if (!text.advances.empty()) {
+        for (int advance : text.advances) {
+            steps.push_back(advance * scaleY);
+        }
+    } else if (text.charExtra != 0 || text.breakExtra != 0) {
+        for (const QChar character : text.text) {
+            const qreal extra = text.charExtra + (character == u' ' ? text.breakExtra : 0);
+            steps.push_back(metrics.horizontalAdvance(character) + extra * scaleY);
+        }
+    }
     qreal width = 0;
-    if (text.advances.empty()) {
+    if (steps.empty()) {
         width = metrics.horizontalAdvance(text.text);
     } else {
-        for (int advance : text.advances) {
-            width += advance * scaleY;
+        for (qreal step : steps) {
+            width += step;
         }
     }
     const int horizontal = text.align & wmf::TaHorizontalMask;
@@ -155,22 +169,27 @@ void paintText(QPainter& painter, const QTransform& logicalToDevice, const WmfTe
         if (outlines) {
             QPainterPath path;
             path.addText(at, font, glyphs);
-            painter.fillPath(path, QColor::fromRgb(text.colour));
+            const QColor colour = QColor::fromRgb(text.colour);
+            painter.fillPath(path, colour);
+            // Squeezed that far, stems (or bars) come out thinner than a pixel and fade
+            // away; a hairline along the outline keeps each one at least a pixel wide, as
+            // the hinted glyphs of a narrow font are.
+            painter.strokePath(path, QPen(colour, 0));
         } else {
             painter.drawText(at, glyphs);
         }
     };
-    if (text.advances.empty()) {
+    if (steps.empty()) {
         drawGlyphs(QPointF(left, baseline), text.text);
     } else {
         // Each character at its own place: the distances are in logical units, and a
         // positive vertical one moves the next character up, along the font's ascent.
         QPointF at(left, baseline);
-        const auto count = std::min(text.text.size(), static_cast<qsizetype>(text.advances.size()));
+        const auto count = std::min(text.text.size(), static_cast<qsizetype>(steps.size()));
         for (qsizetype i = 0; i < count; ++i) {
             const auto index = static_cast<std::size_t>(i);
             drawGlyphs(at, QString(text.text[i]));
-            at.rx() += text.advances[index] * scaleY;
+            at.rx() += steps[index];
             if (index < text.verticalAdvances.size()) {
                 at.ry() -= text.verticalAdvances[index] * scaleY;
             }
@@ -179,11 +198,17 @@ void paintText(QPainter& painter, const QTransform& logicalToDevice, const WmfTe
     painter.restore();
 
     if (updatesPosition && horizontal != wmf::TaCenter) {
-        // The position moves along the baseline to the far end of the text, measured back
-        // in logical units.
+        // The position moves along the baseline to the far end of the text and, with
+        // ETO_PDY, up by the vertical distances, measured back in logical units.
         const qreal deviceWidth = width * stretch * (horizontal == wmf::TaRight ? -1 : 1);
+        qreal rise = 0;
+        for (int distance : text.verticalAdvances) {
+            rise += distance * scaleY;
+        }
         const qreal radians = angle * std::numbers::pi / 180;
-        currentPosition += QPointF(deviceWidth * std::cos(radians) / logicalToDevice.m11(),
-                                   -deviceWidth * std::sin(radians) / logicalToDevice.m22());
+        const qreal cosine = std::cos(radians);
+        const qreal sine = std::sin(radians);
+        currentPosition += QPointF((deviceWidth * cosine - rise * sine) / logicalToDevice.m11(),
+                                   (-deviceWidth * sine - rise * cosine) / logicalToDevice.m22());
     }
 }

@@ -79,11 +79,17 @@ private slots:
     void paletteIndicesTakeTheirEntries();
     void clipLimitsTheDrawing_data();
     void clipLimitsTheDrawing();
+    void clipEdgesRoundToThePixels();
+    void clipWithoutAWindowUsesThePicturesOwn_data();
+    void clipWithoutAWindowUsesThePicturesOwn();
     void longClipChainsAreWorkedOut();
+    void windowAndViewportRecordsMoveTheDrawing_data();
+    void windowAndViewportRecordsMoveTheDrawing();
     void rop2CombinesWithTheDestination_data();
     void rop2CombinesWithTheDestination();
     void blitsCombineByTheirRasterOperation_data();
     void blitsCombineByTheirRasterOperation();
+    void deviceBitmapsAndDeviceBitsAreDrawn();
     void rasterOperationsKeepATransparentTargetsBackground();
     void drawingWithoutHeaderShowsAtEveryPlacement_data();
     void drawingWithoutHeaderShowsAtEveryPlacement();
@@ -177,15 +183,69 @@ void WmfDeviceStateRenderingTest::paletteIndicesTakeTheirEntries_data() {
         << inBox(paletted().stretchDib(QRect(0, 0, 100, 100), QRect(0, 0, 2, 2), paletteIndexDib(),
                                        0x00CC0020, 1))
         << QList<QPoint>{{25, 50}, {75, 50}} << QList<uint>{green, red};
-    // Past the table: black, and nothing read beyond it (the sanitizer build checks).
+    // Past the table: black. A palette cut from three entries to two keeps the third in
+    // memory, so reading one entry too far shows blue here, not only under the sanitizer.
     QTest::newRow("index equal to the palette's length")
-        << inBox(paletted()
+        << inBox(WmfWriter()
+                     .createPalette({red, green, blue})
+                     .selectPalette(0)
+                     .resizePalette(2)
                      .createPen(nullPen, 0, 0)
                      .selectObject(1)
                      .createBrush(0, paletteIndex(2))
                      .selectObject(2)
                      .rectangle(0, 0, 100, 100))
         << QList<QPoint>{{50, 50}} << QList<uint>{black};
+    QTest::newRow("ResizePalette, then an entry past the new end")
+        << inBox(paletted()
+                     .resizePalette(3)
+                     .setPaletteEntries(3, {cyan})
+                     .resizePalette(4)
+                     .createPen(nullPen, 0, 0)
+                     .selectObject(1)
+                     .createBrush(0, paletteIndex(3))
+                     .selectObject(2)
+                     .rectangle(0, 0, 50, 100)
+                     .createBrush(0, paletteIndex(1))
+                     .selectObject(3)
+                     .rectangle(50, 0, 100, 100))
+        << QList<QPoint>{{25, 50}, {75, 50}} << QList<uint>{black, green};
+    // Entry 299 blue, entry 43 (299 cut to a byte) and 255 red, 256 green.
+    QList<QRgb> long300(300, 0xFF808080);
+    long300[43] = red;
+    long300[255] = red;
+    long300[256] = green;
+    long300[299] = blue;
+    QTest::newRow("300 entries, indices past 255")
+        << inBox(WmfWriter()
+                     .createPalette(long300)
+                     .selectPalette(0)
+                     .createPen(nullPen, 0, 0)
+                     .selectObject(1)
+                     .createBrush(0, paletteIndex(299))
+                     .selectObject(2)
+                     .rectangle(0, 0, 50, 100)
+                     .createBrush(0, paletteIndex(256))
+                     .selectObject(3)
+                     .rectangle(50, 0, 100, 100))
+        << QList<QPoint>{{25, 50}, {75, 50}} << QList<uint>{blue, green};
+    // The default palette's colours between the dark and the bright ones, in their order.
+    QTest::newRow("default palette, entries 8 to 11")
+        << inBox(filledWith(0)
+                     .createBrush(0, paletteIndex(8))
+                     .selectObject(2)
+                     .rectangle(0, 0, 25, 100)
+                     .createBrush(0, paletteIndex(9))
+                     .selectObject(3)
+                     .rectangle(25, 0, 50, 100)
+                     .createBrush(0, paletteIndex(10))
+                     .selectObject(4)
+                     .rectangle(50, 0, 75, 100)
+                     .createBrush(0, paletteIndex(11))
+                     .selectObject(5)
+                     .rectangle(75, 0, 100, 100))
+        << QList<QPoint>{{12, 50}, {37, 50}, {62, 50}, {87, 50}}
+        << QList<uint>{0xFFC0DCC0, 0xFFA6CAF0, 0xFFFFFBF0, 0xFFA0A0A4};
     QTest::newRow("index 255 on two entries") << inBox(paletted()
                                                            .createPen(nullPen, 0, 0)
                                                            .selectObject(1)
@@ -199,7 +259,11 @@ void WmfDeviceStateRenderingTest::paletteIndicesTakeTheirEntries() {
     QFETCH(QByteArray, file);
     QFETCH(QList<QPoint>, points);
     QFETCH(QList<uint>, colours);
-    comparePixels(draw(file, QSize(100, 100)), points, colours);
+    const QImage image = draw(file, QSize(100, 100));
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        // Exact: neighbouring palette entries may differ by little.
+        QCOMPARE(image.pixel(points[i]), colours[i]);
+    }
 }
 
 void WmfDeviceStateRenderingTest::clipLimitsTheDrawing_data() {
@@ -216,6 +280,35 @@ void WmfDeviceStateRenderingTest::clipLimitsTheDrawing_data() {
     QTest::newRow("ExcludeClipRect")
         << inBox(fillAll(filledWith(red).excludeClipRect(20, 20, 60, 60)))
         << QList<QPoint>{{30, 30}, {10, 10}, {70, 70}} << QList<uint>{white, red, red};
+    // Wider than tall, so x and y taken for each other show.
+    QTest::newRow("oblong IntersectClipRect")
+        << inBox(fillAll(filledWith(red).intersectClipRect(10, 20, 80, 40)))
+        << QList<QPoint>{{70, 30}, {30, 70}, {15, 25}} << QList<uint>{red, white, red};
+    QTest::newRow("oblong ExcludeClipRect")
+        << inBox(fillAll(filledWith(red).excludeClipRect(10, 20, 80, 40)))
+        << QList<QPoint>{{70, 30}, {30, 70}, {15, 25}} << QList<uint>{white, red, white};
+    QTest::newRow("ExcludeClipRect inside an earlier intersection")
+        << inBox(fillAll(
+               filledWith(red).intersectClipRect(10, 10, 90, 90).excludeClipRect(40, 40, 60, 60)))
+        << QList<QPoint>{{50, 50}, {20, 20}, {5, 5}, {95, 95}}
+        << QList<uint>{white, red, white, white};
+    QTest::newRow("a region record of its bounds alone")
+        << inBox(fillAll(
+               filledWith(red).createRegionBounds(QRect(10, 20, 30, 10)).selectClipRegion(2)))
+        << QList<QPoint>{{15, 25}, {35, 25}, {45, 25}, {15, 35}}
+        << QList<uint>{red, red, white, white};
+    // Two units across to a pixel and two pixels down to a unit: the clip from (0, 0) to
+    // (20, 20) in pixels moves 20 pixels each way.
+    QTest::newRow("OffsetClipRgn under unequal scales")
+        << inBox(fillAll(filledWith(red)
+                             .setWindowExt(50, 200)
+                             .intersectClipRect(0, 0, 10, 40)
+                             .offsetClipRgn(10, 40)))
+        << QList<QPoint>{{30, 30}, {10, 10}, {45, 30}, {30, 45}}
+        << QList<uint>{red, white, white, white};
+    QTest::newRow("OffsetClipRgn with no clip set")
+        << inBox(fillAll(filledWith(red).offsetClipRgn(30, 30))) << QList<QPoint>{{5, 5}, {95, 95}}
+        << QList<uint>{red, red};
     QTest::newRow("SelectClipRegion")
         << inBox(fillAll(filledWith(red)
                              .createRegion({QRect(10, 10, 20, 20), QRect(50, 50, 40, 40)})
@@ -257,6 +350,98 @@ void WmfDeviceStateRenderingTest::clipLimitsTheDrawing() {
     QFETCH(QList<QPoint>, points);
     QFETCH(QList<uint>, colours);
     comparePixels(draw(file, QSize(100, 100)), points, colours);
+}
+
+void WmfDeviceStateRenderingTest::clipEdgesRoundToThePixels() {
+    // At 1.5 pixels a unit the clip from 11 to 61 covers 16.5 to 91.5: its edges round to
+    // 17 and 92, so pixels 17 to 91 are inside.
+    const QImage image =
+        draw(inBox(filledWith(red).intersectClipRect(11, 11, 61, 61).rectangle(-1, -1, 101, 101)),
+             QSize(150, 150));
+    comparePixels(image,
+                  {{16, 40}, {17, 40}, {91, 40}, {92, 40}, {40, 16}, {40, 17}, {40, 91}, {40, 92}},
+                  {white, red, red, white, white, red, red, white});
+}
+
+void WmfDeviceStateRenderingTest::clipWithoutAWindowUsesThePicturesOwn_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QList<uint>>("colours");
+    // Without a placeable header or a window extent the picture is the 70 x 70 units it
+    // draws, from (10, 10); a clip made then is in those units too.
+    QTest::newRow("clip around the drawing")
+        << filledWith(red).intersectClipRect(5, 5, 90, 90).rectangle(10, 10, 80, 80).plain()
+        << QList<QPoint>{{5, 5}, {35, 35}, {64, 64}} << QList<uint>{red, red, red};
+    QTest::newRow("clip over its left part")
+        << filledWith(red).intersectClipRect(5, 5, 45, 90).rectangle(10, 10, 80, 80).plain()
+        << QList<QPoint>{{10, 30}, {34, 30}, {35, 30}, {50, 30}}
+        << QList<uint>{red, red, white, white};
+    // A window extent set after the clip is the one the clip was made in.
+    QTest::newRow("clip before the first window extent")
+        << filledWith(red)
+               .intersectClipRect(0, 0, 35, 70)
+               .setWindowExt(70, 70)
+               .rectangle(-1, -1, 71, 71)
+               .plain()
+        << QList<QPoint>{{10, 30}, {34, 30}, {35, 30}, {50, 30}}
+        << QList<uint>{red, red, white, white};
+}
+
+void WmfDeviceStateRenderingTest::clipWithoutAWindowUsesThePicturesOwn() {
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QList<uint>, colours);
+    comparePixels(draw(file, QSize(70, 70)), points, colours);
+}
+
+void WmfDeviceStateRenderingTest::windowAndViewportRecordsMoveTheDrawing_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QList<uint>>("colours");
+    const QSize box(100, 100);
+    // The 100 x 100 box at one unit to a pixel; each file fills a red square.
+    QTest::newRow("OffsetWindowOrg")
+        << inBox(filledWith(red).setWindowOrg(10, 0).offsetWindowOrg(10, 10).rectangle(20, 10, 40,
+                                                                                       30))
+        << box << QList<QPoint>{{5, 5}, {15, 15}, {25, 15}, {15, 25}}
+        << QList<uint>{red, red, white, white};
+    QTest::newRow("ScaleWindowExt, x and y apart")
+        << inBox(filledWith(red).scaleWindowExt(2, 1, 4, 1).rectangle(0, 0, 100, 100)) << box
+        << QList<QPoint>{{45, 20}, {55, 20}, {45, 30}} << QList<uint>{red, white, white};
+    QTest::newRow("OffsetViewportOrg")
+        << inBox(filledWith(red).offsetViewportOrg(30, 40).rectangle(0, 0, 20, 20)) << box
+        << QList<QPoint>{{40, 50}, {25, 50}, {40, 35}, {55, 50}}
+        << QList<uint>{red, white, white, white};
+    QTest::newRow("SetViewportOrg, then an offset from it")
+        << inBox(filledWith(red).setViewportOrg(10, 5).offsetViewportOrg(10, 15).rectangle(0, 0, 10,
+                                                                                           10))
+        << box << QList<QPoint>{{25, 25}, {15, 25}, {25, 15}} << QList<uint>{red, white, white};
+    QTest::newRow("ScaleViewportExt, x and y apart")
+        << inBox(filledWith(red).scaleViewportExt(1, 2, 1, 4).rectangle(0, 0, 100, 100)) << box
+        << QList<QPoint>{{45, 20}, {55, 20}, {45, 30}} << QList<uint>{red, white, white};
+    // A viewport origin is in pixels of the picture at its natural size, so a larger
+    // target moves it as far in proportion.
+    QTest::newRow("viewport origin at twice the size")
+        << inBox(filledWith(red).offsetViewportOrg(30, 40).rectangle(0, 0, 20, 20))
+        << QSize(200, 200) << QList<QPoint>{{80, 100}, {55, 100}, {80, 75}}
+        << QList<uint>{red, white, white};
+    // A clip set under a moved viewport stays where it was set.
+    QTest::newRow("clip under a moved viewport")
+        << inBox(filledWith(red)
+                     .offsetViewportOrg(50, 50)
+                     .intersectClipRect(0, 0, 20, 20)
+                     .offsetViewportOrg(-50, -50)
+                     .rectangle(-1, -1, 101, 101))
+        << box << QList<QPoint>{{60, 60}, {40, 40}, {10, 10}} << QList<uint>{red, white, white};
+}
+
+void WmfDeviceStateRenderingTest::windowAndViewportRecordsMoveTheDrawing() {
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, canvas);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QList<uint>, colours);
+    comparePixels(draw(file, canvas), points, colours);
 }
 
 void WmfDeviceStateRenderingTest::longClipChainsAreWorkedOut() {
@@ -327,6 +512,8 @@ void WmfDeviceStateRenderingTest::blitsCombineByTheirRasterOperation_data() {
     QTest::newRow("SRCAND") << blit(0x008800C6) << uint(black) << uint(red);
     QTest::newRow("SRCINVERT") << blit(0x00660046) << uint(red) << uint(cyan);
     QTest::newRow("NOTSRCCOPY") << blit(0x00330008) << uint(cyan) << uint(cyan);
+    // The mask half of a transparent blit: the destination where the source is black.
+    QTest::newRow("0x220326") << blit(0x00220326) << uint(black) << uint(cyan);
     QTest::newRow("PATCOPY") << patBlt(0x00F00021) << uint(blue) << uint(blue);
     QTest::newRow("PATINVERT") << patBlt(0x005A0049) << uint(blue) << uint(yellow);
     QTest::newRow("DSTINVERT") << patBlt(0x00550009) << uint(white) << uint(black);
@@ -368,6 +555,23 @@ void WmfDeviceStateRenderingTest::blitsCombineByTheirRasterOperation() {
     QFETCH(uint, overWhite);
     const QImage image = draw(file, QSize(100, 100));
     comparePixels(image, {{25, 50}, {75, 50}}, {overBlack, overWhite});
+}
+
+void WmfDeviceStateRenderingTest::deviceBitmapsAndDeviceBitsAreDrawn() {
+    // A monochrome bitmap takes the text colour for its 0 bits and the background colour
+    // for its 1 bits; a 24-bit one its own colours; SetDIBitsToDevice copies one to one.
+    const QImage twoByTwo = solidImage(black, white);
+    const QByteArray file =
+        inBox(WmfWriter()
+                  .setTextColor(red)
+                  .setBkColor(blue)
+                  .stretchBlt(QRect(0, 0, 100, 50), QRect(0, 0, 2, 2), twoByTwo, 1)
+                  .bitBlt(QPoint(10, 60), QRect(0, 0, 2, 2), solidImage(green, yellow), 24)
+                  .setDiBitsToDevice(QPoint(50, 60), QRect(1, 0, 1, 2),
+                                     writeDib(solidImage(red, cyan), {.bits = 24})));
+    comparePixels(draw(file, QSize(100, 100)),
+                  {{25, 25}, {75, 25}, {10, 60}, {11, 61}, {12, 60}, {50, 60}, {51, 60}, {50, 62}},
+                  {red, blue, green, yellow, white, cyan, white, white});
 }
 
 void WmfDeviceStateRenderingTest::rasterOperationsKeepATransparentTargetsBackground() {

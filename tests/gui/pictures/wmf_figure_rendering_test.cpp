@@ -27,6 +27,8 @@ QImage quadrants(int width, int height) {
 class WmfFigureRenderingTest : public QObject {
     Q_OBJECT
 private slots:
+    void regionsPixelsAndFloodsArePainted_data();
+    void regionsPixelsAndFloodsArePainted();
     void figuresLandInPlace_data();
     void figuresLandInPlace();
     void hatchesRunTheirWay_data();
@@ -306,6 +308,79 @@ void WmfFigureRenderingTest::restoreDcReturnsToTheSavedPosition() {
     const QImage image = draw(file, QSize(100, 100));
     QCOMPARE(image.pixel(50, 10), black);
     QCOMPARE(image.pixel(85, 45), white);
+}
+
+void WmfFigureRenderingTest::regionsPixelsAndFloodsArePainted_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QList<uint>>("colours");
+    // Object 0 a null pen, 1 a blue brush, 2 a region from (10, 10) to (60, 40).
+    const auto withRegion = [] {
+        WmfWriter writer;
+        writer.createPen(nullPen, 0, 0)
+            .selectObject(0)
+            .createBrush(0, blue)
+            .createRegion({QRect(10, 10, 50, 30)});
+        return writer;
+    };
+    QTest::newRow("SetPixel") << inBox(WmfWriter().setPixel(10, 20, blue))
+                              << QList<QPoint>{{10, 20}, {11, 20}, {10, 21}}
+                              << QList<uint>{blue, white, white};
+    QTest::newRow("FillRegion with its brush")
+        << inBox(withRegion().fillRegion(2, 1))
+        << QList<QPoint>{{10, 10}, {59, 39}, {60, 20}, {20, 40}, {9, 20}}
+        << QList<uint>{blue, blue, white, white, white};
+    QTest::newRow("PaintRegion with the selected brush")
+        << inBox(withRegion().selectObject(1).paintRegion(2)) << QList<QPoint>{{30, 20}, {70, 20}}
+        << QList<uint>{blue, white};
+    // A border 4 wide at the sides and 8 high at the top and bottom, inside the region.
+    QTest::newRow("FrameRegion") << inBox(withRegion().frameRegion(2, 1, 4, 8))
+                                 << QList<QPoint>{{11, 25}, {13, 25}, {15, 25}, {30, 11}, {30, 17},
+                                                  {30, 19}, {58, 25}, {30, 38}, {30, 30}, {5, 25}}
+                                 << QList<uint>{blue,  blue, white, blue,  blue,
+                                                white, blue, blue,  white, white};
+    QTest::newRow("InvertRegion")
+        << inBox(withRegion().patBlt(QRect(0, 0, 30, 100), 0x00000042).invertRegion(2))
+        << QList<QPoint>{{20, 20}, {40, 20}, {20, 50}, {40, 50}}
+        << QList<uint>{white, black, black, white};
+    // A black square outline, then the blue brush flooded from inside it to the border,
+    // or over the white surface outside it.
+    const auto outlined = [] {
+        WmfWriter writer;
+        writer.createPen(0, 0, black)
+            .selectObject(0)
+            .createBrush(1, 0)
+            .selectObject(1)
+            .rectangle(20, 20, 60, 60)
+            .createBrush(0, blue)
+            .selectObject(2);
+        return writer;
+    };
+    QTest::newRow("FloodFill to the border")
+        << inBox(outlined().floodFill(40, 40, black))
+        << QList<QPoint>{{21, 21}, {58, 58}, {20, 40}, {10, 10}, {70, 40}}
+        << QList<uint>{blue, blue, black, white, white};
+    QTest::newRow("ExtFloodFill over a surface")
+        << inBox(outlined().extFloodFill(10, 10, white, 1))
+        << QList<QPoint>{{10, 10}, {90, 90}, {20, 40}, {40, 40}}
+        << QList<uint>{blue, blue, black, white};
+    QTest::newRow("ExtFloodFill that starts on its border fills nothing")
+        << inBox(outlined().extFloodFill(20, 40, black, 0)) << QList<QPoint>{{40, 40}, {10, 10}}
+        << QList<uint>{white, white};
+}
+
+void WmfFigureRenderingTest::regionsPixelsAndFloodsArePainted() {
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QList<uint>, colours);
+    const QImage image = draw(file, QSize(100, 100));
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QRgb pixel = image.pixel(points[i]);
+        QVERIFY2(
+            near(pixel, colours[i]),
+            qPrintable(
+                QString("at %1,%2: %3").arg(points[i].x()).arg(points[i].y()).arg(pixel, 8, 16)));
+    }
 }
 
 QTEST_MAIN(WmfFigureRenderingTest)

@@ -23,6 +23,9 @@ private slots:
     void textIsDrawnInItsCharacterSet();
     void textTakesItsFontsWidth();
     void textStretchedOutOfShapeIsStillDrawn();
+    void squeezedTextKeepsItsStems();
+    void verticalDistancesMoveTheCurrentPosition();
+    void extraSpaceWidensText();
 };
 
 void WmfTextRenderingTest::textFollowsItsAlignment_data() {
@@ -296,6 +299,62 @@ void WmfTextRenderingTest::textStretchedOutOfShapeIsStillDrawn() {
                                  .placeable(0, 0, 100, 32000, 96);
     const QRect widerInk = inkBounds(draw(wider, QSize(48, 48), target));
     QVERIFY(widerInk.isEmpty() || target.toAlignedRect().contains(widerInk));
+}
+
+void WmfTextRenderingTest::squeezedTextKeepsItsStems() {
+    // Letters I, 100 units apart, in a window whose horizontal scale is 0.06 of its
+    // vertical one: stems of about 0.3 pixels. Each must still show as a dark column, not
+    // fade to a light grey or vanish.
+    const QByteArray squeezed = withFont(30)
+                                    .extTextOut(50, 10, "IIIII", 0, {}, {100, 100, 100, 100, 100})
+                                    .placeable(0, 0, 600, 40, 96);
+    const QImage image = draw(squeezed, QSize(36, 40));
+    for (int letter = 0; letter < 5; ++letter) {
+        const int x = qRound((50 + letter * 100) * 0.06);
+        int darkest = 255;
+        for (int column = x - 1; column <= x + 1; ++column) {
+            darkest = std::min(darkest, qGray(image.pixel(column, 20)));
+        }
+        QVERIFY2(darkest < 100, qPrintable(QString("letter %1: grey %2").arg(letter).arg(darkest)));
+    }
+}
+
+void WmfTextRenderingTest::verticalDistancesMoveTheCurrentPosition() {
+    // With TA_UPDATECP the text after an ETO_PDY string starts where its distances lead:
+    // 80 across and 40 up, so the third I stands 40 higher than the first.
+    const QByteArray file = withFont(20)
+                                .setTextAlign(0x01)
+                                .moveTo(10, 60)
+                                .extTextOut(0, 0, "II", 0x2000, {}, {40, 20, 40, 20})
+                                .extTextOut(0, 0, "I")
+                                .placeable(0, 0, 200, 100, 96);
+    const QImage image = draw(file, QSize(200, 100));
+    const QRect first = inkBounds(image, QRect(0, 0, 40, 100));
+    const QRect third = inkBounds(image, QRect(80, 0, 40, 100));
+    QVERIFY(!first.isEmpty() && !third.isEmpty());
+    QVERIFY2(std::abs(first.top() - third.top() - 40) <= 1,
+             qPrintable(QString("first at %1, third at %2").arg(first.top()).arg(third.top())));
+    QVERIFY(std::abs(third.left() - first.left() - 80) <= 1);
+}
+
+void WmfTextRenderingTest::extraSpaceWidensText() {
+    // SetTextCharExtra puts its space after every character, SetTextJustification shares
+    // its among the spaces; distances given by the record stand as they are.
+    const auto inkOf = [](WmfWriter writer, const QByteArray& text) {
+        writer.textOut(5, 5, text);
+        return inkBounds(draw(writer.placeable(0, 0, 200, 100, 96), QSize(200, 100)));
+    };
+    const QRect plain = inkOf(withFont(20), "II");
+    const QRect spaced = inkOf(withFont(20).setTextCharExtra(30), "II");
+    QVERIFY(std::abs(spaced.width() - plain.width() - 30) <= 1);
+    const QRect words = inkOf(withFont(20), "I I I");
+    const QRect justified = inkOf(withFont(20).setTextJustification(60, 2), "I I I");
+    QVERIFY(std::abs(justified.width() - words.width() - 60) <= 1);
+    const auto atDistances = [](WmfWriter writer) {
+        writer.extTextOut(5, 5, "II", 0, {}, {40, 40});
+        return inkBounds(draw(writer.placeable(0, 0, 200, 100, 96), QSize(200, 100)));
+    };
+    QCOMPARE(atDistances(withFont(20).setTextCharExtra(30)), atDistances(withFont(20)));
 }
 
 QTEST_MAIN(WmfTextRenderingTest)

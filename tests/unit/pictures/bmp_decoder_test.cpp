@@ -353,9 +353,35 @@ TEST(BmpDecoder, pixelOffsetDecidesWherePixelsAndPaletteEnd) {
     }
 }
 
-TEST(BmpDecoder, pixelOffsetInsideTheColourTableKeepsTheWholeTable) {
-    // The pixels start inside the colour table and lie over part of it; the colours they
-    // use stand in the table behind them.
+TEST(BmpDecoder, pixelOffsetInsideAColourTableOfStatedLengthStartsThePixelsAfterIt) {
+    // The header says how many entries the table has and the offset points into them: the
+    // pixels follow the whole table, as the common readers take them.
+    const QImage picture = quadrants(6, 4);
+    const struct {
+        const char* name;
+        BmpLayout layout;
+    } cases[] = {
+        {"offset right after the headers, 252 entries",
+         {.bits = 8, .colorsUsed = 252, .firstIndex = 200, .offsetInsideTable = 252 * 4}},
+        {"offset one entry short", {.bits = 8, .colorsUsed = 20, .offsetInsideTable = 4}},
+        {"8 bits RLE8",
+         {.bits = 8,
+          .compression = BmpCompression::Rle8,
+          .colorsUsed = 250,
+          .firstIndex = 240,
+          .offsetInsideTable = 200}},
+        {"4 bits", {.bits = 4, .colorsUsed = 16, .firstIndex = 10, .offsetInsideTable = 44}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(samePixels(decodeBmp(writeBmp(picture, row.layout)), picture));
+    }
+}
+
+TEST(BmpDecoder, pixelOffsetInsideAColourTableOfImpliedLengthKeepsTheWholeTable) {
+    // With no count of entries the table is as long as the depth allows, and writers that
+    // write fewer put the pixels where the offset says, over the rest of it; the colours
+    // they use stand in the table behind them.
     const QImage picture = quadrants(6, 4);
     const struct {
         const char* name;

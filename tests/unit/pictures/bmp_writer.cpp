@@ -309,6 +309,6 @@ QByteArray writeBmp(const QImage& picture, const BmpLayout& layout) {
     appendU32(out, static_cast<quint32>(14 + body.size()));
     appendU16(out, 0);
     appendU16(out, 0);
-    appendU32(out, static_cast<quint32>(14 + pixelOffset));
+    appendU32(out, static_cast<quint32>(14 + pixelOffset - layout.offsetInsideTable));
     return out + body;
 }

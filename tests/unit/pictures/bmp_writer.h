@@ -25,6 +25,9 @@ struct BmpLayout {
     // before: the pixels are written from there on, over the table, which goes on behind
     // them where it is longer.
     int paletteOverlap = 0;
+    // Bytes at the end of the colour table that the pixel offset points before while the
+    // pixels still follow the whole table, as writers that get the offset wrong leave them.
+    int offsetInsideTable = 0;
 };
 
 // The header, palette and pixels of a device-independent bitmap, as icons and metafiles

@@ -124,6 +124,35 @@ TEST(IcoDecoder, alphaChannelOfDeepIconsWins) {
     EXPECT_EQ(image.pixel(5, 5), qRgba(255, 0, 0, 0x80));
 }
 
+TEST(IcoDecoder, aDeepIconMayGoWithoutItsMask) {
+    // A 32-bit image whose data ends after its pixels: its alpha channel alone decides, and
+    // where it holds nothing the image is opaque.
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 16; x < 32; ++x) {
+            picture.setPixel(x, y, red);
+        }
+    }
+    constexpr int maskBytes = 32 * 4;
+    const QByteArray masked = writeDib(picture, {.bits = 32}, true);
+    const QImage image = decodeIco(writeIco({{32, 32, masked.chopped(maskBytes)}}));
+    EXPECT_EQ(qAlpha(image.pixel(3, 20)), 0);
+    EXPECT_EQ(image.pixel(20, 20), red);
+
+    QByteArray unused = writeDib(filled(8, red), {.bits = 32}, true).chopped(8 * 4);
+    constexpr int headerBytes = 40;
+    for (int pixel = 0; pixel < 8 * 8; ++pixel) {
+        unused[headerBytes + 4 * pixel + 3] = 0;
+    }
+    const QImage opaque = decodeIco(writeIco({{8, 8, unused}}));
+    EXPECT_EQ(opaque.pixel(2, 5), red);
+
+    // Without alpha a missing mask is a broken image.
+    const QByteArray shallow = writeDib(filled(8, red), {.bits = 24}, true).chopped(8 * 4);
+    EXPECT_THROW(decodeIco(writeIco({{8, 8, shallow}})), PictureLoadError);
+}
+
 TEST(IcoDecoder, anAlphaChannelZeroEverywhereIsUnusedAndTheMaskDecides) {
     // Opaque red with a clear mask, written with every alpha byte zero, as older icon
     // editors did.

@@ -53,14 +53,37 @@ TEST(WmfParser, naturalSizeComesFromTheHeaderOrTheWindowExtent) {
         {"placeable, reversed box", WmfWriter().placeable(300, 200, 0, 0, 96), QSize(300, 200)},
         {"placeable, larger than any bitmap", WmfWriter().placeable(-32000, 0, 32000, 16000, 96),
          QSize(16384, 4096)},
-        // Without the placeable header: twips unless the mapping mode says otherwise.
+        // Without the placeable header: twips unless the mapping mode says otherwise, or
+        // the extent is less than an inch of twips (1440) on its longer side: pixels.
         {"plain, window extent in twips", WmfWriter().setWindowExt(4800, 1792).plain(),
          QSize(320, 119)},
         {"plain, anisotropic", WmfWriter().setMapMode(8).setWindowExt(3000, 1500).plain(),
          QSize(200, 100)},
         {"plain, flipped extent", WmfWriter().setWindowExt(3000, -1500).plain(), QSize(200, 100)},
-        {"plain, first extent", WmfWriter().setWindowExt(300, 150).setWindowExt(600, 450).plain(),
-         QSize(20, 10)},
+        {"plain, first extent",
+         WmfWriter().setWindowExt(3000, 1500).setWindowExt(6000, 4500).plain(), QSize(200, 100)},
+        {"plain, the extent of the first drawing",
+         WmfWriter()
+             .setMapMode(8)
+             .setWindowExt(1, 1)
+             .setWindowExt(3000, 1500)
+             .rectangle(0, 0, 10, 10)
+             .setWindowExt(1500, 1500)
+             .plain(),
+         QSize(200, 100)},
+        {"plain, small extent in pixels", WmfWriter().setWindowExt(396, 223).plain(),
+         QSize(396, 223)},
+        {"plain, small anisotropic extent, flipped",
+         WmfWriter().setMapMode(8).setWindowExt(1275, -870).plain(), QSize(1024, 699)},
+        {"plain, long and thin extent in twips", WmfWriter().setWindowExt(200, 4000).plain(),
+         QSize(13, 267)},
+        {"plain, just under an inch of twips", WmfWriter().setWindowExt(700, 1439).plain(),
+         QSize(498, 1024)},
+        {"plain, an inch of twips", WmfWriter().setWindowExt(720, 1440).plain(), QSize(48, 96)},
+        {"plain, the last of two mapping modes: metric",
+         WmfWriter().setMapMode(1).setWindowExt(1000, 500).setMapMode(4).plain(), QSize(960, 480)},
+        {"plain, the last of two mapping modes: pixels",
+         WmfWriter().setMapMode(4).setMapMode(1).setWindowExt(1000, 500).plain(), QSize(1000, 500)},
         {"plain, MM_TEXT is pixels", WmfWriter().setMapMode(1).setWindowExt(200, 100).plain(),
          QSize(200, 100)},
         {"plain, MM_HIMETRIC", WmfWriter().setMapMode(3).setWindowExt(2540, -1270).plain(),
@@ -130,6 +153,9 @@ TEST(WmfParser, textIsReadInTheFontsCharacterSet) {
          "\x82\xA0"
          "A",
          QString::fromUtf16(u"\u3042A")},
+        // The last lead byte of the first range and of the second.
+        {"SHIFTJIS, lead bytes 9F and FC", 128, "\x9F\xA0\xFC\x40",
+         QString::fromUtf16(u"\u6CDB\u9ADC")},
         {"GB2312", 134, "\xC4\xE3", QString::fromUtf16(u"\u4F60")},
         {"HANGUL", 129, "\xC7\xD1", QString::fromUtf16(u"\uD55C")},
         {"CHINESEBIG5", 136, "\xA4\xA4", QString::fromUtf16(u"\u4E2D")},

@@ -138,6 +138,12 @@ WmfWriter& WmfWriter::createRegion(const QList<QRect>& rects) {
           << bounds.top() + bounds.height();
     return record(0x06FF, words + scans);
 }
+WmfWriter& WmfWriter::createRegionBounds(QRect bounds) {
+    QList<int> words{0, 6, 0, 0, 22, 0, 0};
+    words << bounds.left() << bounds.top() << bounds.left() + bounds.width()
+          << bounds.top() + bounds.height();
+    return record(0x06FF, words);
+}
 WmfWriter& WmfWriter::selectClipRegion(int index) {
     return record(0x012C, {index});
 }
@@ -287,6 +293,113 @@ WmfWriter& WmfWriter::dibBitBlt(QPoint destination, QRect source, const QByteArr
         ropWords(rop) + QList<int>{source.y(),     source.x(),      source.height(),
                                    source.width(), destination.y(), destination.x()};
     return recordBytes(0x0940, wordBytes(words) + dib);
+}
+
+namespace {
+
+QByteArray deviceBitmap(const QImage& bitmap, int bits) {
+    const int rowBytes = (bitmap.width() * bits + 15) / 16 * 2;
+    QByteArray out;
+    appendU16(out, 0);
+    appendU16(out, static_cast<unsigned>(bitmap.width()));
+    appendU16(out, static_cast<unsigned>(bitmap.height()));
+    appendU16(out, static_cast<unsigned>(rowBytes));
+    appendU8(out, 1);
+    appendU8(out, static_cast<unsigned>(bits));
+    for (int y = 0; y < bitmap.height(); ++y) {
+        QByteArray row(rowBytes, '\0');
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const QRgb pixel = bitmap.pixel(x, y);
+            if (bits == 1) {
+                if (qGray(pixel) >= 128) {
+                    row[x / 8] = static_cast<char>(row[x / 8] | 0x80 >> x % 8);
+                }
+            } else {
+                row[x * 3] = static_cast<char>(qBlue(pixel));
+                row[x * 3 + 1] = static_cast<char>(qGreen(pixel));
+                row[x * 3 + 2] = static_cast<char>(qRed(pixel));
+            }
+        }
+        out += row;
+    }
+    return out;
+}
+
+} // namespace
+
+WmfWriter& WmfWriter::bitBlt(QPoint destination, QRect source, const QImage& bitmap, int bits,
+                             quint32 rop) {
+    const QList<int> words =
+        ropWords(rop) + QList<int>{source.y(),     source.x(),      source.height(),
+                                   source.width(), destination.y(), destination.x()};
+    return recordBytes(0x0922, wordBytes(words) + deviceBitmap(bitmap, bits));
+}
+
+WmfWriter& WmfWriter::stretchBlt(QRect destination, QRect source, const QImage& bitmap, int bits,
+                                 quint32 rop) {
+    const QList<int> words =
+        ropWords(rop) + QList<int>{source.height(), source.width(),       source.y(),
+                                   source.x(),      destination.height(), destination.width(),
+                                   destination.y(), destination.x()};
+    return recordBytes(0x0B23, wordBytes(words) + deviceBitmap(bitmap, bits));
+}
+
+WmfWriter& WmfWriter::setDiBitsToDevice(QPoint destination, QRect source, const QByteArray& dib) {
+    const QList<int> words{0,
+                           source.height(),
+                           0,
+                           source.y(),
+                           source.x(),
+                           source.height(),
+                           source.width(),
+                           destination.y(),
+                           destination.x()};
+    return recordBytes(0x0D33, wordBytes(words) + dib);
+}
+
+WmfWriter& WmfWriter::setPixel(int x, int y, QRgb colour) {
+    return record(0x041F, colourWords(colour) + QList<int>{y, x});
+}
+WmfWriter& WmfWriter::fillRegion(int region, int brush) {
+    return record(0x0228, {region, brush});
+}
+WmfWriter& WmfWriter::frameRegion(int region, int brush, int width, int height) {
+    return record(0x0429, {region, brush, height, width});
+}
+WmfWriter& WmfWriter::paintRegion(int region) {
+    return record(0x012B, {region});
+}
+WmfWriter& WmfWriter::invertRegion(int region) {
+    return record(0x012A, {region});
+}
+WmfWriter& WmfWriter::floodFill(int x, int y, QRgb border) {
+    return record(0x0419, colourWords(border) + QList<int>{y, x});
+}
+WmfWriter& WmfWriter::extFloodFill(int x, int y, QRgb colour, int mode) {
+    return record(0x0548, QList<int>{mode} + colourWords(colour) + QList<int>{y, x});
+}
+WmfWriter& WmfWriter::offsetWindowOrg(int x, int y) {
+    return record(0x020F, {y, x});
+}
+WmfWriter& WmfWriter::scaleWindowExt(int xNumerator, int xDenominator, int yNumerator,
+                                     int yDenominator) {
+    return record(0x0410, {yDenominator, yNumerator, xDenominator, xNumerator});
+}
+WmfWriter& WmfWriter::setViewportOrg(int x, int y) {
+    return record(0x020D, {y, x});
+}
+WmfWriter& WmfWriter::offsetViewportOrg(int x, int y) {
+    return record(0x0211, {y, x});
+}
+WmfWriter& WmfWriter::scaleViewportExt(int xNumerator, int xDenominator, int yNumerator,
+                                       int yDenominator) {
+    return record(0x0412, {yDenominator, yNumerator, xDenominator, xNumerator});
+}
+WmfWriter& WmfWriter::setTextCharExtra(int extra) {
+    return record(0x0108, {extra});
+}
+WmfWriter& WmfWriter::setTextJustification(int breakExtra, int breakCount) {
+    return record(0x020A, {breakCount, breakExtra});
 }
 
 WmfWriter& WmfWriter::patBlt(QRect destination, quint32 rop) {

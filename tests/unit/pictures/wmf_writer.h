@@ -4,6 +4,7 @@
 // in the reversed order the records use.
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -46,6 +47,8 @@ public:
     WmfWriter& resizePalette(int entries);
     // A region of the given rectangles, one scan each.
     WmfWriter& createRegion(const QList<QRect>& rects);
+    // A region record with no scans, only its bounds.
+    WmfWriter& createRegionBounds(QRect bounds);
     WmfWriter& selectClipRegion(int index);
     WmfWriter& intersectClipRect(int left, int top, int right, int bottom);
     WmfWriter& excludeClipRect(int left, int top, int right, int bottom);
@@ -84,6 +87,28 @@ public:
     WmfWriter& dibBitBlt(QPoint destination, QRect source, const QByteArray& dib,
                          quint32 rop = 0x00CC0020);
     WmfWriter& patBlt(QRect destination, quint32 rop);
+    // The old-style blits with a device-dependent bitmap (rows from the top, each padded
+    // to a whole word): of one bit per pixel or 24.
+    WmfWriter& bitBlt(QPoint destination, QRect source, const QImage& bitmap, int bits,
+                      quint32 rop = 0x00CC0020);
+    WmfWriter& stretchBlt(QRect destination, QRect source, const QImage& bitmap, int bits,
+                          quint32 rop = 0x00CC0020);
+    WmfWriter& setDiBitsToDevice(QPoint destination, QRect source, const QByteArray& dib);
+    WmfWriter& setPixel(int x, int y, QRgb colour);
+    WmfWriter& fillRegion(int region, int brush);
+    WmfWriter& frameRegion(int region, int brush, int width, int height);
+    WmfWriter& paintRegion(int region);
+    WmfWriter& invertRegion(int region);
+    WmfWriter& floodFill(int x, int y, QRgb border);
+    // mode: FLOODFILLBORDER 0, FLOODFILLSURFACE 1.
+    WmfWriter& extFloodFill(int x, int y, QRgb colour, int mode);
+    WmfWriter& offsetWindowOrg(int x, int y);
+    WmfWriter& scaleWindowExt(int xNumerator, int xDenominator, int yNumerator, int yDenominator);
+    WmfWriter& setViewportOrg(int x, int y);
+    WmfWriter& offsetViewportOrg(int x, int y);
+    WmfWriter& scaleViewportExt(int xNumerator, int xDenominator, int yNumerator, int yDenominator);
+    WmfWriter& setTextCharExtra(int extra);
+    WmfWriter& setTextJustification(int breakExtra, int breakCount);
 
     // The records after the standard header and followed by the end-of-file record.
     QByteArray plain() const;
