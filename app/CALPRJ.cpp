@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/program_ending.h"
 #include "app/program_windows.h"
+#include "app/running_copy.h"
 #include "platform/application.h"
 #include "platform/font_configuration_preload.h"
 #include "platform/image_transport.h"
@@ -61,14 +62,20 @@ int main(int argc, char* argv[]) {
     // An installed program's per-user folder appears with the first save.
     allowCreatingFolder(filesFolder);
 
-    // One copy per folder of files: a second copy brings the first to the front and ends
+    // One copy per set of files: a later copy hands its request to the running one and ends
     // before it reads or writes anything, so neither replaces the other's notes.
     SingleInstance singleInstance(filesFolder);
-    if (!filesFolder.empty() && !singleInstance.claim()) {
-        return 0;
+    if (!filesFolder.empty()) {
+        if (const auto exitCode = startBesideRunningCopy(singleInstance, filesFolder)) {
+            return *exitCode;
+        }
     }
-    QObject::connect(&singleInstance, &SingleInstance::raiseRequested, &application,
-                     [] { bringToFront(Form1); });
+    QObject::connect(&singleInstance, &SingleInstance::requested, &application,
+                     [](const QString& command, const QStringList&) {
+                         if (command == kActivateCommand) {
+                             bringToFront(Form1);
+                         }
+                     });
 
     // Told to end, or at the end of the desktop session, the program saves what it can,
     // names on stderr what it could not, and ends at once, wherever it is: the start-up

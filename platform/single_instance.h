@@ -1,54 +1,96 @@
 #pragma once
-// One running copy of the program per folder of files. The first copy listens on a local
-// socket whose name comes from the folder and the user; a copy started later that reaches
-// it asks it to come to the front and then ends without touching a file. The name lives
-// in Linux's abstract socket namespace, which the kernel clears when the process ends, so
-// a copy that was killed never leaves a stale claim that could block the next one.
+// One running copy of the program per set of files, out of reach of other users.
+//
+// The set of files is its folder's device and inode, so every path to it (links, bind
+// mounts) is the same set. A copy holds, for its whole run:
+//  - a lock file in the user's private runtime folder, named by that device and inode:
+//    no other user can see, take or block it. It makes the copy the one of this user;
+//  - an exclusive lock on the folder itself, which keeps out copies of the same user that
+//    run with another runtime folder, and copies of other users on shared files. The
+//    store's own lock for saves knows this lock and counts it as held (store/file_lock.h);
+//  - a Unix socket beside its lock file, on which it takes requests from copies started
+//    later (request_listener.h; the request form is in copy_request.h).
+// The private runtime folder is $XDG_RUNTIME_DIR, or else vantry-calendar-UID in $TMPDIR
+// (/tmp when unset), made when missing; either is used only when it is a real folder (no link) of
+// the user with mode 0700. Without one the folder lock alone keeps a second copy out, which then
+// cannot be reached.
+//
+// Use at start, before any file is read:
+//   SingleInstance copy(folder);
+//   switch (copy.claim({kActivateCommand, {}})) { ... }
+// and connect to requested() for what later copies ask.
+
+#include "platform/copy_request.h"
 
 #include <QObject>
 #include <QString>
 
-#include <map>
+#include <memory>
 #include <string>
+#include <sys/types.h>
 
-class QSocketNotifier;
 class QWidget;
+class RequestListener;
 
 class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
+    // How long a later copy waits for the running one to answer.
+    static constexpr std::chrono::milliseconds kAnswerDeadline{2000};
+
     // folder: the directory the program keeps its files in; it need not exist yet.
     explicit SingleInstance(const std::string& folder, QObject* parent = nullptr);
     ~SingleInstance() override;
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when this is the one copy for the folder: it now listens until destroyed. False
-    // when another copy of the same user runs on the folder: it has been asked to come to
-    // the front. When the name is held by another user's process, or the socket cannot be
-    // made, the run goes on unguarded (true) and says so on stderr: a copy is never kept
-    // from starting by something it cannot clear.
-    bool claim();
+    enum class Claim {
+        First,        // this is the one copy on the files: it now listens until destroyed
+        HandedOver,   // a running copy took the request; this copy must end untouched
+        Refused,      // a running copy does not know the request's command
+        NotAnswering, // a copy holds the files but did not answer in time (runningCopy())
+    };
+    // Claims the files, or, when a copy of this user already runs on them, hands it the
+    // request within kAnswerDeadline. A claim that cannot be checked at all (no lock can be
+    // taken, no folder can be made) goes on as First and says why on stderr. A folder lock
+    // held by another user's process is not respected (it could be anyone's): said on
+    // stderr, and the private lock still keeps this user's copies to one; the store's saves
+    // then do not wait on that lock either.
+    Claim claim(const CopyRequest& request = {kActivateCommand, {}});
 
-    // The socket name for a folder: the user id and a hash of the folder's canonical path
-    // (of its deepest existing parent followed by the rest, when it does not exist yet).
-    static QString socketName(const std::string& folder);
+    // The process id of the copy that holds the files, after a claim that was not First;
+    // 0 when it could not be found.
+    pid_t runningCopy() const { return holder; }
+
+    // Only valid after a First claim: commands this copy takes besides "activate".
+    void acceptCommand(const QString& command);
+
+    // The private runtime folder this user's copies meet in (see above), without a
+    // trailing '/'; empty when there is none. Makes the fallback folder when needed.
+    static std::string rendezvousFolder();
+    // Whether path is a folder (not a link to one) of this user with mode 0700.
+    static bool isPrivateFolder(const std::string& path);
+    // The name, without extension, a folder's lock file and socket get: from the device
+    // and inode of the folder, or, while it does not exist, of its deepest existing
+    // parent followed by a hash of the missing part.
+    static std::string rendezvousName(const std::string& folder);
 
 signals:
-    // Another copy started on the same folder and asked this one to come forward.
-    void raiseRequested();
+    // A later copy's request, after it had its answer. "activate": come to the front.
+    void requested(const QString& command, const QStringList& arguments);
 
 private:
-    void listen(int fd);
-    void acceptConnection();
-    void readRequest(int fd);
-
-    QString name;
-    int listener = -1;
-    QSocketNotifier* listenerNotifier = nullptr;
-    // The connections accepted and not yet read, by descriptor.
-    std::map<int, QSocketNotifier*> connections;
+    std::string filesFolder;
+    int runtimeFolder = -1;
+    int runtimeLock = -1;
+    int folderLock = -1;
+    // Whether the store's saves count the folder as locked for this run.
+    bool savesUnlocked = false;
+    std::string socketName;
+    bool listening = false;
+    pid_t holder = 0;
+    RequestListener* listener = nullptr;
 };
 
 // Brings the program's foremost window to the front and gives it the focus: an open modal

@@ -1,8 +1,10 @@
 #include "store/file_lock.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -10,7 +12,21 @@ namespace {
 
 constexpr std::chrono::milliseconds kPollInterval{5};
 
+std::atomic<dev_t> runDevice{0};
+std::atomic<ino_t> runInode{0};
+
+bool heldForRun(int fd) {
+    struct stat status {};
+    return runInode.load() != 0 && ::fstat(fd, &status) == 0 && status.st_dev == runDevice.load() &&
+           status.st_ino == runInode.load();
+}
+
 } // namespace
+
+void setFolderHeldForRun(dev_t device, ino_t inode) {
+    runDevice = device;
+    runInode = inode;
+}
 
 DirectoryLock::DirectoryLock(const std::string& directory, std::chrono::milliseconds wait) {
     fd_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -20,6 +36,11 @@ DirectoryLock::DirectoryLock(const std::string& directory, std::chrono::millisec
         fd_ = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
     if (fd_ < 0) {
+        return;
+    }
+    if (heldForRun(fd_)) {
+        granted_ = true;
+        held_ = true;
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;

@@ -5,10 +5,17 @@
 
 #include <chrono>
 #include <string>
+#include <sys/types.h>
 
 // How long a save waits for another copy of the program, which holds the lock only for one
 // replacement of a small file.
 inline constexpr std::chrono::milliseconds kSaveLockWait{5000};
+
+// The running copy holds an exclusive lock on its files' folder for its whole run, on a
+// descriptor of its own (one copy per folder). A DirectoryLock on that folder in the same
+// process then counts as held at once, where flock would see the two descriptors conflict.
+// Set before the first save; device 0 and inode 0 clear it.
+void setFolderHeldForRun(dev_t device, ino_t inode);
 
 class DirectoryLock {
 public:
