@@ -46,9 +46,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     panTime->setCaptionAnnounced(false);
     installEdgeLayouts(this);
     move(284, 166);
-    // Assistive technology reads each day's message as the description of its cell.
+    // Assistive technology reads each day's message, in the files' code page, as the
+    // description of its cell.
     CalCalendar->setDayMessages([](TDateTime day) {
-        return IniFile ? fromCp1252(ReadDateMessage(*IniFile, dayKey(day))) : QString();
+        return IniFile ? fromFileText(ReadDateMessage(*IniFile, dayKey(day))) : QString();
     });
 
     // The timers run from the moment the window exists; their ticks are handled by every

@@ -1,5 +1,6 @@
 #include "platform/notes_memo.h"
 
+#include "platform/text_change.h"
 #include "platform/text_codec.h"
 #include "platform/unstorable_input.h"
 
@@ -81,11 +82,71 @@ int savedTextLength(const QString& documentText) {
     return static_cast<int>(std::min<long long>(length, std::numeric_limits<int>::max()));
 }
 
+// Keeps the memo's input events together: the gate judges what they changed once the
+// outermost ends, and judges a change from elsewhere before the first begins.
+class NotesMemo::InputScope {
+public:
+    explicit InputScope(NotesMemo& owner) : memo(owner) {
+        if (memo.inputDepth++ == 0) {
+            memo.settle();
+        }
+    }
+    ~InputScope() {
+        if (--memo.inputDepth == 0) {
+            memo.settle();
+        }
+    }
+    InputScope(const InputScope&) = delete;
+    InputScope& operator=(const InputScope&) = delete;
+
+private:
+    NotesMemo& memo;
+};
+
+namespace {
+
+// The events by which the user changes the text, on the memo or on its viewport.
+bool isInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The document's paragraph and line separators are line breaks of the file.
+QString asFileLines(QString text) {
+    for (QChar& c : text) {
+        if (isLineBreak(c)) {
+            c = u'\n';
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 NotesMemo::NotesMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
+    connect(document(), &QTextDocument::contentsChanged, this, &NotesMemo::documentChanged);
+}
+
+NotesMemo::~NotesMemo() {
+    // The document goes with the base class, after this part of the memo.
+    disconnect(document(), nullptr, this, nullptr);
 }
 
 QString NotesMemo::text() const {
@@ -106,12 +167,13 @@ QString NotesMemo::text() const {
 void NotesMemo::setText(const QString& text) {
     if (shown) {
         setPlainText(toDocumentLines(text));
-        return;
+    } else {
+        pendingText = toDocumentLines(text);
+        if (!document()->isEmpty()) {
+            clear();
+        }
     }
-    pendingText = toDocumentLines(text);
-    if (!document()->isEmpty()) {
-        clear();
-    }
+    acceptDocument();
 }
 
 int NotesMemo::savedLength() const {
@@ -122,6 +184,22 @@ QString NotesMemo::rawText() const {
     return pendingText ? *pendingText : document()->toRawText();
 }
 
+bool NotesMemo::event(QEvent* event) {
+    if (!isInput(event->type())) {
+        return QPlainTextEdit::event(event);
+    }
+    const InputScope scope(*this);
+    return QPlainTextEdit::event(event);
+}
+
+bool NotesMemo::viewportEvent(QEvent* event) {
+    if (!isInput(event->type())) {
+        return QPlainTextEdit::viewportEvent(event);
+    }
+    const InputScope scope(*this);
+    return QPlainTextEdit::viewportEvent(event);
+}
+
 void NotesMemo::showEvent(QShowEvent* event) {
     // The viewport has its shown size by now: its children are shown before this event.
     shown = true;
@@ -129,6 +207,7 @@ void NotesMemo::showEvent(QShowEvent* event) {
         const QString pending = std::move(*pendingText);
         pendingText.reset();
         setPlainText(pending);
+        acceptDocument();
     }
     QPlainTextEdit::showEvent(event);
 }
@@ -138,47 +217,12 @@ int NotesMemo::room() const {
     return limit - (savedLength() - savedTextLength(selected));
 }
 
-bool NotesMemo::refusedUnstorable(const QString& inserted) {
-    const char32_t unstorable = firstUnstorable(inserted);
-    if (unstorable == 0) {
-        return false;
-    }
-    refuseUnstorable(this, cursorRect().bottomLeft(), unstorable);
-    return true;
-}
-
-void NotesMemo::keyPressEvent(QKeyEvent* event) {
-    if (!isReadOnly() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
-        refusedUnstorable(event->text())) {
-        event->accept();
-        return;
-    }
-    if (limit > 0 && !isReadOnly()) {
-        const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        const QString typed = event->text();
-        const bool insertsText =
-            lineBreak || (!typed.isEmpty() && (typed.front().isPrint() || typed == u'\t') &&
-                          !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)));
-        if (insertsText) {
-            const int needed = lineBreak ? 2 : savedTextLength(typed);
-            if (needed > room()) {
-                QApplication::beep();
-                event->accept();
-                return;
-            }
-        }
-    }
-    QPlainTextEdit::keyPressEvent(event);
-}
-
 void NotesMemo::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = event->commitString();
-    if (!commit.isEmpty() && refusedUnstorable(commit)) {
-        QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
-        QPlainTextEdit::inputMethodEvent(&withoutCommit);
-        return;
-    }
-    if (limit > 0 && !commit.isEmpty() && savedTextLength(commit) > room()) {
+    // A commit the files can hold is cut to what fits; one they cannot is left whole for the
+    // gate to refuse.
+    if (limit > 0 && !commit.isEmpty() && firstUnstorable(commit) == 0 &&
+        savedTextLength(commit) > room()) {
         QApplication::beep();
         QInputMethodEvent cut(event->preeditString(), event->attributes());
         cut.setCommitString(fitting(commit, std::max(room(), 0)), event->replacementStart(),
@@ -194,10 +238,8 @@ void NotesMemo::insertFromMimeData(const QMimeData* source) {
         return;
     }
     QString pasted = toDocumentLines(source->text());
-    if (refusedUnstorable(pasted)) {
-        return;
-    }
-    if (limit > 0 && savedTextLength(pasted) > room()) {
+    // As a commit: what the files can hold is cut to fit, the rest refused whole by the gate.
+    if (limit > 0 && firstUnstorable(pasted) == 0 && savedTextLength(pasted) > room()) {
         QApplication::beep();
         pasted = fitting(pasted, std::max(room(), 0));
         if (pasted.isEmpty()) {
@@ -208,4 +250,82 @@ void NotesMemo::insertFromMimeData(const QMimeData* source) {
     cursor.insertText(pasted);
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+void NotesMemo::documentChanged() {
+    if (takingBack) {
+        return;
+    }
+    unsettled = true;
+    if (!settleQueued) {
+        settleQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                settleQueued = false;
+                settle();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void NotesMemo::acceptDocument() {
+    accepted = document()->toRawText();
+    acceptedLength = savedTextLength(accepted);
+    unsettled = false;
+}
+
+void NotesMemo::settle() {
+    if (!unsettled || takingBack) {
+        return;
+    }
+    unsettled = false;
+    const QString now = document()->toRawText();
+    const TextChange change = changeBetween(accepted, now);
+    const char32_t unstorable = firstUnstorable(asFileLines(change.inserted));
+    const int length = savedTextLength(now);
+    // Taking text out is always allowed, and so is a change that leaves the text no longer.
+    const bool tooLong =
+        limit > 0 && !change.inserted.isEmpty() && length > limit && length > acceptedLength;
+    if (unstorable == 0 && !tooLong) {
+        accepted = now;
+        acceptedLength = length;
+        return;
+    }
+    takeBack();
+    if (unstorable != 0) {
+        refuseUnstorable(this, cursorRect().bottomLeft(), unstorable);
+    } else {
+        QApplication::beep();
+    }
+}
+
+void NotesMemo::takeBack() {
+    takingBack = true;
+    QTextDocument* doc = document();
+    // The refused change is the last step of the undo history, or part of it when the
+    // document merged it with the typing before: undoing the step drops it, and the
+    // accepted part of the step goes back in as a step of its own, which also drops the
+    // refused change from the redo history.
+    const bool undone = doc->isUndoAvailable();
+    if (undone) {
+        doc->undo();
+    }
+    const QString now = doc->toRawText();
+    if (now == accepted) {
+        doc->clearUndoRedoStacks(QTextDocument::RedoStack);
+    } else {
+        const TextChange back = changeBetween(now, accepted);
+        QTextCursor cursor(doc);
+        cursor.setPosition(static_cast<int>(back.position));
+        cursor.setPosition(static_cast<int>(back.position + back.removed), QTextCursor::KeepAnchor);
+        cursor.insertText(back.inserted);
+        if (!undone) {
+            // A change the history did not record (text set whole): the step that puts the
+            // text back must not be undone into the refused one.
+            doc->clearUndoRedoStacks();
+        }
+    }
+    unsettled = false;
+    takingBack = false;
 }

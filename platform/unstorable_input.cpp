@@ -7,6 +7,8 @@
 #include <QToolTip>
 #include <QValidator>
 
+#include <memory>
+
 namespace {
 
 // Accepts the texts the files can hold and remembers the character of the last one it
@@ -54,12 +56,38 @@ void refuseUnstorable(QWidget* editor, const QPoint& caret, char32_t character) 
 void refuseUnstorableInput(QLineEdit* edit) {
     auto* validator = new StorableTextValidator(edit);
     edit->setValidator(validator);
-    QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, validator] {
+    const auto caret = [edit] {
+        return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft();
+    };
+    // Typing, pasting, dropping, composing and undoing pass the validator, which keeps out
+    // what the files cannot hold before it goes in. Text set whole passes it too, but stays:
+    // the text calls of assistive technology set the edit's text so. Such a text is put
+    // back to the last one the files could hold.
+    struct Gate {
+        QString accepted;
+        QString told; // the text the last refusal was shown for
+    };
+    auto gate = std::make_shared<Gate>(Gate{edit->text(), {}});
+    QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, validator, caret, gate] {
         const char32_t character = validator->takeRefused();
         if (character != 0) {
-            refuseUnstorable(edit,
-                             edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft(),
-                             character);
+            gate->told = edit->text();
+            refuseUnstorable(edit, caret(), character);
         }
     });
+    QObject::connect(edit, &QLineEdit::textChanged, edit,
+                     [edit, validator, caret, gate](const QString& text) {
+                         const bool told = gate->told == text;
+                         gate->told.clear();
+                         const char32_t character = firstUnstorable(text);
+                         if (character == 0) {
+                             gate->accepted = text;
+                             return;
+                         }
+                         validator->takeRefused();
+                         edit->setText(gate->accepted);
+                         if (!told) {
+                             refuseUnstorable(edit, caret(), character);
+                         }
+                     });
 }

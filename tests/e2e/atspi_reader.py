@@ -9,6 +9,13 @@ AT-SPI bus, or listens to its events, as Orca would.
   atspi_reader.py review APP FILE     listens the same way and, as a screen reader does when
                                       a window opens, reads the whole of each window that
                                       becomes active
+  atspi_reader.py edit APP WINDOW NAME CALL [ARG...]
+                                      calls the text-editing interface of the text object
+                                      named NAME (the first editable one when NAME is
+                                      empty) in the window WINDOW, as dictation tools and
+                                      on-screen keyboards do, and prints its text after:
+                                      CALL is one of "set TEXT", "insert POSITION TEXT",
+                                      "delete START END", "paste POSITION" and "read"
 APP is the application's name on the bus ("Vantry Calendar").
 """
 import sys
@@ -63,9 +70,55 @@ def tree(obj, depth, out):
             tree(child, depth + 1, out)
 
 
+def find_text(obj, name, depth=0):
+    """The first editable text object below obj with that name (any name when empty)."""
+    try:
+        if obj.getState().contains(pyatspi.STATE_EDITABLE) and obj.getRoleName() == "text" \
+                and (not name or obj.name == name):
+            return obj
+        count = obj.childCount
+    except Exception:
+        return None
+    for i in range(count if depth < 12 else 0):
+        child = obj.getChildAtIndex(i)
+        if child is not None:
+            found = find_text(child, name, depth + 1)
+            if found is not None:
+                return found
+    return None
+
+
+def edit(app, window, name, call, args):
+    target = None
+    for i in range(app.childCount):
+        top = app.getChildAtIndex(i)
+        if top is not None and top.name == window:
+            target = find_text(top, name)
+            if target is not None:
+                break
+    if target is None:
+        sys.exit("no editable text %r in the window %r" % (name, window))
+    editable = target.queryEditableText()
+    if call == "set":
+        editable.setTextContents(args[0])
+    elif call == "insert":
+        editable.insertText(int(args[0]), args[1], len(args[1]))
+    elif call == "delete":
+        editable.deleteText(int(args[0]), int(args[1]))
+    elif call == "paste":
+        editable.pasteText(int(args[0]))
+    elif call != "read":
+        sys.exit("unknown call %r" % call)
+    text = target.queryText()
+    sys.stdout.write(text.getText(0, -1) + "\n")
+
+
 def main():
     command, app_name = sys.argv[1], sys.argv[2]
     app = find_app(app_name)
+    if command == "edit":
+        edit(app, sys.argv[3], sys.argv[4], sys.argv[5], sys.argv[6:])
+        return
     if command == "tree":
         window = sys.argv[3] if len(sys.argv) > 3 else None
         for i in range(app.childCount):

@@ -8,6 +8,7 @@
 #include "options/Optdlg.h"
 #include "platform/message_dialogs.h"
 #include "platform/spin_edit.h"
+#include "platform/text_codec.h"
 #include "platform/timer16.h"
 #include "program_fixture.h"
 #include "tests/support/accessibility_listener.h"
@@ -18,6 +19,8 @@
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
+
+Q_DECLARE_METATYPE(CodePage)
 
 namespace {
 
@@ -87,6 +90,8 @@ private slots:
     void theTickerIsNamedOnceByTheWholeMessage();
     void theClockIsReadWithoutAnnouncingEverySecond();
     void theListsMoveTheReaderToTheNewDay();
+    void theGridReadsMessagesInTheFilesCodePage_data();
+    void theGridReadsMessagesInTheFilesCodePage();
 };
 
 void AccessibilityTest::windowsAreAFrameAndDialogsNamedByTheirCaptions() {
@@ -333,6 +338,43 @@ void AccessibilityTest::theListsMoveTheReaderToTheNewDay() {
     QCOMPARE(reader.heard(QStringLiteral("focus")),
              QStringList({"focus Cell Sunday 5 November 2000"}));
     QCOMPARE(calendar->focusChild()->text(QAccessible::Description), QStringLiteral("Today"));
+}
+
+void AccessibilityTest::theGridReadsMessagesInTheFilesCodePage_data() {
+    QTest::addColumn<CodePage>("page");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("Central European") << CodePage::windows1250
+                                      << QByteArray("\xa3\xf3"
+                                                    "d\x9f")
+                                      << QStringLiteral("\u0141\u00f3d\u017a");
+    QTest::newRow("Cyrillic") << CodePage::windows1251 << QByteArray("\xcc\xee\xf1\xea\xe2\xe0")
+                              << QStringLiteral("\u041c\u043e\u0441\u043a\u0432\u0430");
+    QTest::newRow("Greek") << CodePage::windows1253 << QByteArray("\xc1\xe8\xde\xed\xe1")
+                           << QStringLiteral("\u0391\u03b8\u03ae\u03bd\u03b1");
+    QTest::newRow("Western") << CodePage::windows1252 << QByteArray("\xa3\x80")
+                             << QStringLiteral("\u00a3\u20ac");
+}
+
+// The description of a day cell is the day's message as the files' code page reads it, the
+// same text the ticker and the message dialog show.
+void AccessibilityTest::theGridReadsMessagesInTheFilesCodePage() {
+    QFETCH(CodePage, page);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, read);
+    const ScopedFilesCodePage files(page);
+    ProgramFixture program;
+    program.write("VCalend.INI", "[DATES]\r\n1112=" + stored + "\r\n");
+    QVERIFY(program.startShown());
+    QAccessibleInterface* calendar = QAccessible::queryAccessibleInterface(Form1->CalCalendar);
+    QString description;
+    for (int i = 0; i < calendar->childCount(); ++i) {
+        QAccessibleInterface* cell = calendar->child(i);
+        if (cell->text(QAccessible::Name) == QLatin1String("Sunday 12 November 2000")) {
+            description = cell->text(QAccessible::Description);
+        }
+    }
+    QCOMPARE(description, read);
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -49,7 +49,7 @@ private slots:
     void cancelStoresNothingButRestartsTheTicker();
     void closingTheFrameIsCancel();
     void aLongTextIsStoredAsItsFirst255Characters();
-    void charactersOutsideTheCodePageAreStoredAsQuestionMarks();
+    void textTheCodePageCannotHoldIsNeverStored();
     void aWriteErrorIsReportedAndTheTickerKeepsItsState();
     void anUnsavedTextIsOfferedAgainUntilItIsStored();
     void cancelDropsAnOfferedText();
@@ -181,13 +181,18 @@ void MessageFlowTest::aLongTextIsStoredAsItsFirst255Characters() {
     QCOMPARE(CurrentMessage, text.left(255));
 }
 
-void MessageFlowTest::charactersOutsideTheCodePageAreStoredAsQuestionMarks() {
+// Text set whole into the box, as assistive technology sets it, holds to the code page as
+// typed text does: the box keeps its text, and OK stores that, not the refused one with
+// question marks.
+void MessageFlowTest::textTheCodePageCannotHoldIsNeverStored() {
     runDialog([](TfrmInput* dialog) {
+        dialog->txtText->setText(QStringLiteral("Caf\u00e9 \u20ac"));
         dialog->txtText->setText(QStringLiteral("Caf\u00e9 \u65e5\u20ac"));
+        QCOMPARE(dialog->txtText->text(), QStringLiteral("Caf\u00e9 \u20ac"));
         QTest::keyClick(dialog->txtText, Qt::Key_Return);
     });
-    QCOMPARE(program->read("VCalend.INI"), QByteArray("[DATES]\r\n1105=Caf\xe9 ?\x80\r\n"));
-    QCOMPARE(CurrentMessage, QStringLiteral("Caf\u00e9 ?\u20ac"));
+    QCOMPARE(program->read("VCalend.INI"), QByteArray("[DATES]\r\n1105=Caf\xe9 \x80\r\n"));
+    QCOMPARE(CurrentMessage, QStringLiteral("Caf\u00e9 \u20ac"));
 }
 
 void MessageFlowTest::aWriteErrorIsReportedAndTheTickerKeepsItsState() {

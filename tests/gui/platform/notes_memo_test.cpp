@@ -2,9 +2,12 @@
 
 #include "platform/notes_memo.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 
@@ -198,7 +201,137 @@ private slots:
         QCOMPARE(memo->text(), after);
     }
 
+    // Every way text comes in is held to the limit: what is typed with any modifiers, what
+    // an input method or a paste brings is cut to what fits, and a call of assistive
+    // technology that would pass it is refused whole.
+    void everyWayInIsHeldToTheLimit_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("typed") << "typed"
+                               << "xyz"
+                               << "abcxy";
+        QTest::newRow("typed with Ctrl and Alt")
+            << "ctrl+alt" << QStringLiteral("\u00E9\u00E9\u00E9")
+            << QStringLiteral("abc\u00E9\u00E9");
+        QTest::newRow("format characters typed with Ctrl and Shift")
+            << "ctrl+shift" << QStringLiteral("\u00AD\u00AD\u00AD")
+            << QStringLiteral("abc\u00AD\u00AD");
+        QTest::newRow("composed") << "composed"
+                                  << "xyz"
+                                  << "abcxy";
+        QTest::newRow("pasted") << "pasted"
+                                << "xyz"
+                                << "abcxy";
+        QTest::newRow("dropped") << "dropped"
+                                 << "xyz"
+                                 << "abcxy";
+        QTest::newRow("inserted by assistive technology") << "insert"
+                                                          << "xyz"
+                                                          << "abc";
+        QTest::newRow("a line break inserted by assistive technology") << "insert"
+                                                                       << "x\r\n"
+                                                                       << "abc";
+        QTest::newRow("text set by assistive technology") << "replace"
+                                                          << "abcdefg"
+                                                          << "abc";
+        QTest::newRow("shorter text set by assistive technology") << "replace"
+                                                                  << "ab"
+                                                                  << "ab";
+    }
+    void everyWayInIsHeldToTheLimit() {
+        QFETCH(QString, way);
+        QFETCH(QString, input);
+        QFETCH(QString, after);
+        memo->setMaxLength(5);
+        memo->setText(QStringLiteral("abc"));
+        memo->moveCursor(QTextCursor::End);
+        if (way == QLatin1String("typed") || way.startsWith(QLatin1String("ctrl+"))) {
+            const Qt::KeyboardModifiers modifiers =
+                way == QLatin1String("typed")      ? Qt::KeyboardModifiers()
+                : way == QLatin1String("ctrl+alt") ? Qt::ControlModifier | Qt::AltModifier
+                                                   : Qt::ControlModifier | Qt::ShiftModifier;
+            for (QChar c : input) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, modifiers, QString(c));
+                QApplication::sendEvent(memo, &press);
+            }
+        } else if (way == QLatin1String("composed")) {
+            QInputMethodEvent event;
+            event.setCommitString(input);
+            QApplication::sendEvent(memo, &event);
+        } else if (way == QLatin1String("pasted")) {
+            QApplication::clipboard()->setText(input);
+            QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == QLatin1String("dropped")) {
+            QMimeData data;
+            data.setText(input);
+            dropOnto(memo, input);
+        } else {
+            QAccessibleEditableTextInterface* editable =
+                QAccessible::queryAccessibleInterface(memo)->editableTextInterface();
+            if (way == QLatin1String("insert")) {
+                editable->insertText(3, input);
+            } else {
+                editable->replaceText(0, 3, input);
+            }
+        }
+        QTRY_COMPARE(memo->text(), after);
+        QTest::qWait(20);
+        QCOMPARE(memo->text(), after);
+    }
+
+    // Notes at the most a file may hold take no further character, whatever keys type it.
+    void notesAtTheFilesLimitTakeNoMore() {
+        memo->setMaxLength(32758);
+        const QString full = QString(32756, u'a') + QStringLiteral("\r\n");
+        memo->setText(full);
+        memo->moveCursor(QTextCursor::End);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::ControlModifier | Qt::AltModifier,
+                        QStringLiteral("\u00E9"));
+        QApplication::sendEvent(memo, &press);
+        QCOMPARE(memo->savedLength(), 32758);
+        QCOMPARE(memo->text(), full);
+    }
+
+    // A refused change leaves the undo history as it was before it: undoing goes back over
+    // what was typed, and redoing returns to the accepted text, never past the limit.
+    void undoAndRedoAfterARefusalStayWithinTheLimit() {
+        memo->setMaxLength(4);
+        QTest::keyClicks(memo, QStringLiteral("ab"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, QStringLiteral("c"));
+        QCOMPARE(memo->text(), QStringLiteral("ab\r\n"));
+        QStringList seen;
+        while (memo->document()->isUndoAvailable()) {
+            memo->undo();
+            seen << memo->text();
+        }
+        QCOMPARE(memo->text(), QString());
+        while (memo->document()->isRedoAvailable()) {
+            memo->redo();
+            seen << memo->text();
+        }
+        QCOMPARE(memo->text(), QStringLiteral("ab\r\n"));
+        for (const QString& text : seen) {
+            QVERIFY2(savedTextLength(text) <= 4 + text.count(u'\n'), qPrintable(text));
+            QVERIFY2(!text.contains(u'c'), qPrintable(text));
+        }
+    }
+
 private:
+    // Drags text over the memo's viewport and drops it behind the text.
+    static void dropOnto(NotesMemo* target, const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint end = target->cursorRect().center();
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target->viewport(), &enter);
+        QDragMoveEvent move(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target->viewport(), &move);
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target->viewport(), &drop);
+    }
+
     std::unique_ptr<QWidget> window;
     NotesMemo* memo = nullptr;
 };

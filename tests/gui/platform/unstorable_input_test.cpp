@@ -5,6 +5,7 @@
 #include "platform/text_codec.h"
 #include "platform/unstorable_input.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -132,15 +133,169 @@ private slots:
         }
     }
 
+    // A layout's third level comes with Ctrl and Alt held (AltGr on some keyboards), and
+    // format characters are typed with Ctrl and Shift: what those keys insert is checked as
+    // any other typed character.
+    void keysWithModifiersAreChecked_data() {
+        QTest::addColumn<bool>("inMemo");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refused");
+        const int ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+        const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        for (const bool inMemo : {true, false}) {
+            const char* edit = inMemo ? "memo" : "line";
+            QTest::addRow("%s: Ctrl+Alt l stroke", edit)
+                << inMemo << ctrlAlt << QStringLiteral("\u0142") << QStringLiteral("\u0142");
+            QTest::addRow("%s: Ctrl+Alt alpha", edit)
+                << inMemo << ctrlAlt << QStringLiteral("\u03B1") << QStringLiteral("\u03B1");
+            QTest::addRow("%s: Ctrl+Shift zero width space", edit)
+                << inMemo << ctrlShift << QStringLiteral("\u200B") << QStringLiteral("\u200B");
+            QTest::addRow("%s: Ctrl+Shift right-to-left override", edit)
+                << inMemo << ctrlShift << QStringLiteral("\u202E") << QStringLiteral("\u202E");
+            QTest::addRow("%s: Ctrl+Alt e acute goes in", edit)
+                << inMemo << ctrlAlt << QStringLiteral("\u00E9") << QString();
+        }
+    }
+    void keysWithModifiersAreChecked() {
+        QFETCH(bool, inMemo);
+        QFETCH(int, modifiers);
+        QFETCH(QString, typed);
+        QFETCH(QString, refused);
+        const ScopedFilesCodePage files(CodePage::windows1252);
+        QWidget* edit = inMemo ? static_cast<QWidget*>(memo) : line;
+        edit->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        typeCharacters(edit, QStringLiteral("base"));
+        typeCharacters(edit, typed, Qt::KeyboardModifiers(modifiers));
+        const QString expected = QStringLiteral("base") + (refused.isEmpty() ? typed : QString());
+        QCOMPARE(inMemo ? memo->text() : line->text(), expected);
+        if (refused.isEmpty()) {
+            QVERIFY(!QToolTip::isVisible());
+        } else {
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), unstorableMessage(refused.toUcs4().front()));
+        }
+    }
+
+    // Dictation tools and on-screen keyboards set text through the accessibility interface;
+    // the edits hold to the code page there too, keep their text when they refuse, and
+    // take what the files can hold.
+    void theAccessibleTextCallsAreChecked_data() {
+        QTest::addColumn<bool>("inMemo");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<bool>("told"); // whether a tooltip names the refused character
+        const QString japanese = QStringLiteral("\u4F1A\u8B70 \u6771\u4EAC");
+        const QString japaneseRefused = QStringLiteral("\u4F1A");
+        for (const bool inMemo : {true, false}) {
+            const char* edit = inMemo ? "memo" : "line";
+            const auto row = [&](const char* name) -> QTestData& {
+                QTestData& data = QTest::addRow("%s: %s", edit, name);
+                data << inMemo;
+                return data;
+            };
+            row("whole text replaced")
+                << "replace" << japanese << "kept" << japaneseRefused << true;
+            // Qt's line edit asks the validator itself here, and keeps its text unasked.
+            row("value set") << "value" << japanese << "kept" << japaneseRefused << inMemo;
+            row("inserted") << "insert" << QStringLiteral("x\u0142") << "kept"
+                            << QStringLiteral("\u0142") << true;
+            row("Western text replaced") << "replace" << QStringLiteral("Caf\u00E9")
+                                         << QStringLiteral("Caf\u00E9") << QString() << false;
+            row("Western text inserted") << "insert" << QStringLiteral("\u00E9")
+                                         << QStringLiteral("ke\u00E9pt") << QString() << false;
+            row("deleted") << "delete" << QString() << "kpt" << QString() << false;
+        }
+    }
+    void theAccessibleTextCallsAreChecked() {
+        QFETCH(bool, inMemo);
+        QFETCH(QString, call);
+        QFETCH(QString, given);
+        QFETCH(QString, text);
+        QFETCH(QString, refused);
+        QFETCH(bool, told);
+        const ScopedFilesCodePage files(CodePage::windows1252);
+        QWidget* edit = inMemo ? static_cast<QWidget*>(memo) : line;
+        if (inMemo) {
+            memo->setText(QStringLiteral("kept"));
+        } else {
+            line->setText(QStringLiteral("kept"));
+        }
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+        QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+        QVERIFY(editable != nullptr);
+        if (call == QLatin1String("replace")) {
+            editable->replaceText(0, 4, given);
+        } else if (call == QLatin1String("value")) {
+            accessible->setText(QAccessible::Value, given);
+        } else if (call == QLatin1String("insert")) {
+            editable->insertText(2, given);
+        } else {
+            editable->deleteText(1, 2);
+        }
+        const auto held = [&] { return inMemo ? memo->text() : line->text(); };
+        // The memo judges a call once it is over, as it may delete and insert in turn.
+        QTRY_COMPARE(held(), text);
+        QTest::qWait(20);
+        QCOMPARE(held(), text);
+        if (told) {
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), unstorableMessage(refused.toUcs4().front()));
+        } else {
+            QVERIFY(!QToolTip::isVisible());
+        }
+    }
+
+    // Undo and redo go through the same gate: a refused character never comes back by
+    // them, and what was typed around it stays undoable.
+    void undoAndRedoNeverBringBackARefusedCharacter() {
+        const ScopedFilesCodePage files(CodePage::windows1252);
+        memo->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), memo);
+        typeCharacters(memo, QStringLiteral("ab"));
+        typeCharacters(memo, QStringLiteral("\u0142"), Qt::ControlModifier | Qt::AltModifier);
+        typeCharacters(memo, QStringLiteral("c"));
+        QCOMPARE(memo->text(), QStringLiteral("abc"));
+        QStringList seen;
+        while (memo->document()->isUndoAvailable()) {
+            QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+            seen << memo->text();
+        }
+        QCOMPARE(memo->text(), QString());
+        while (memo->document()->isRedoAvailable()) {
+            QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            seen << memo->text();
+        }
+        QCOMPARE(memo->text(), QStringLiteral("abc"));
+        for (const QString& text : seen) {
+            QVERIFY2(!text.contains(QChar(0x0142)), qPrintable(text));
+        }
+    }
+
     // Dropped text arrives the way a paste does.
+    void aDropIntoTheMemoIsRefusedWhole_data() {
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refused whole") << QStringLiteral("x\u0142") << QStringLiteral("kept");
+        QTest::newRow("taken") << QStringLiteral("x\u00E9") << QStringLiteral("keptx\u00E9");
+    }
     void aDropIntoTheMemoIsRefusedWhole() {
+        QFETCH(QString, dropped);
+        QFETCH(QString, text);
         const ScopedFilesCodePage files(CodePage::windows1252);
         memo->setPlainText(QStringLiteral("kept"));
+        memo->moveCursor(QTextCursor::End);
         QMimeData data;
-        data.setText(QStringLiteral("x\u0142"));
-        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        data.setText(dropped);
+        const QPoint end = memo->cursorRect().center();
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(memo->viewport(), &enter);
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(memo->viewport(), &drop);
-        QCOMPARE(memo->text(), QStringLiteral("kept"));
+        QCOMPARE(memo->text(), text);
     }
 
     void theMessageNamesTheCharacterAndTheCodePage() {
@@ -164,12 +319,13 @@ private slots:
 
 private:
     // One key press per character, as a keyboard layout sends them.
-    static void typeCharacters(QWidget* edit, const QString& text) {
+    static void typeCharacters(QWidget* edit, const QString& text,
+                               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         for (const char32_t character : text.toUcs4()) {
             const QString one = QString::fromUcs4(&character, 1);
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, one);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, modifiers, one);
             QApplication::sendEvent(edit, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, one);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, modifiers, one);
             QApplication::sendEvent(edit, &release);
         }
     }
