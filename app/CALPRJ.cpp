@@ -3,6 +3,7 @@
 
 #include "app/Calwin.h"
 #include "app/command_line.h"
+#include "app/exchange_commands_run.h"
 #include "app/program_ending.h"
 #include "app/program_windows.h"
 #include "platform/application.h"
@@ -21,19 +22,31 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <sstream>
 #include <string>
 
 int main(int argc, char* argv[]) {
+    std::optional<ExchangeRequest> exchange;
     if (argc > 1) {
         // Streams only here: the standard streams' set-up would cost every calendar run.
         std::ostringstream out;
         std::ostringstream err;
-        if (const auto exitCode = answerCommandLine(argc, argv, out, err)) {
+        ExchangeRequest request;
+        request.files.clear();
+        const auto exitCode = answerCommandLine(argc, argv, out, err, &request);
+        if (exitCode) {
             std::fputs(out.str().c_str(), stdout);
             std::fputs(err.str().c_str(), stderr);
             return *exitCode;
         }
+        if (!request.files.empty()) {
+            exchange = std::move(request);
+        }
+    }
+    // Exporting and the import without its preview need no window.
+    if (exchange && exchange->kind != ExchangeRequest::Kind::importPreview) {
+        return runExchangeCommand(*exchange);
     }
     shareOneMemoryArena();
     preferPlainImageTransport();

@@ -21,6 +21,12 @@ cases=(
     "help with more;--help --version;2;;vantry-calendar: --help takes no other arguments"
     "a file name;notes.txt;2;;vantry-calendar: unknown argument 'notes.txt'"
     "empty argument;;2;;vantry-calendar: unknown argument ''"
+    "export without a file;--export-ics;2;;vantry-calendar: --export-ics takes one FILE (- for standard output)"
+    "export with import options;--export-ics x.ics --yes;2;;vantry-calendar: --export-ics takes no import options"
+    "import without a file;--import;2;;vantry-calendar: --import needs at least one FILE"
+    "import without a file, with options;--import --dry-run;2;;vantry-calendar: --import needs at least one FILE"
+    "dry run and yes;--import a.ics --dry-run --yes;2;;vantry-calendar: --dry-run and --yes exclude each other"
+    "an option after a file;a.vcf --bogus;2;;vantry-calendar: unknown argument '--bogus'"
 )
 for entry in "${cases[@]}"; do
     IFS=';' read -r name arguments status out err <<<"$entry"
