@@ -29,6 +29,9 @@ int runExchangeCommand(const ExchangeRequest& request) {
                                      std::cout, std::cerr);
     case ExchangeRequest::Kind::importDryRun:
     case ExchangeRequest::Kind::importAtOnce:
+        return importCommand(ini, page, request.files,
+                             request.kind == ExchangeRequest::Kind::importAtOnce, request.append,
+                             std::cout, std::cerr);
     case ExchangeRequest::Kind::importPreview:
         break;
     }

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <ostream>
 #include <string>
+#include <vector>
 
 class TIniFile;
 
@@ -14,3 +15,10 @@ class TIniFile;
 // replaced atomically; when it cannot be written, nothing is. 0 when done, 1 otherwise.
 int exportCalendarCommand(const TIniFile& ini, CodePage page, const std::string& path,
                           std::time_t stamp, std::ostream& out, std::ostream& err);
+
+// Reads the files and prints what the import adds, keeps and skips. With write, it then
+// writes the changed days in one save (store/date_messages.h); otherwise nothing is written.
+// 0 when done, 1 when a file could not be taken or the save failed (nothing is then
+// written).
+int importCommand(TIniFile& ini, CodePage page, const std::vector<std::string>& files, bool write,
+                  bool append, std::ostream& out, std::ostream& err);

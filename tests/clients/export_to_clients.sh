@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# An export read by other programs: messages on all 366 day keys, in each code page the files
+# An export read by other programs, and read back by the program itself: messages on all 366 day keys, in each code page the files
 # can be in, exported with --export-ics and read by Debian's python3-icalendar, whose events,
 # expanded from 1900 to 2100 by python3-recurring-ical-events, fall on exactly the days the
 # calendar shows each message on (29 February in leap years only). khal imports one export
@@ -44,7 +44,14 @@ for entry in "${pages[@]}"; do
     LC_ALL=$locale "$dir/vantry-calendar" --export-ics - >"$dir/again.ics"
     diff <(grep -v '^DTSTAMP' "$dir/out.ics") <(grep -v '^DTSTAMP' "$dir/again.ics") >/dev/null ||
         fail "$page: a second export differs"
-    echo "-- $page: read back on all 366 days"
+    # Imported into an empty folder, the export gives the same day messages, byte for byte.
+    mkdir -p "$dir/empty"
+    cp "$program" "$dir/empty/vantry-calendar"
+    LC_ALL=$locale "$dir/empty/vantry-calendar" --import "$dir/out.ics" --yes >"$dir/import.log" ||
+        fail "$page: importing the export failed: $(cat "$dir/import.log")"
+    cmp -s <(sed -n '/^\[DATES\]/,$p' "$dir/VCalend.INI") "$dir/empty/VCalend.INI" ||
+        fail "$page: export and import do not give the same [DATES]: $(tail -3 "$dir/import.log")"
+    echo "-- $page: read back on all 366 days; imported again into an empty folder, the same bytes"
 done
 
 # khal, into a calendar folder of its own. It expands repeating events up to 2037 only.
