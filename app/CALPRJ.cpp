@@ -7,6 +7,7 @@
 #include "app/program_ending.h"
 #include "app/program_windows.h"
 #include "platform/application.h"
+#include "platform/dispatch.h"
 #include "platform/font_configuration_preload.h"
 #include "platform/image_transport.h"
 #include "platform/memory_arenas.h"
@@ -19,6 +20,8 @@
 #include "store/files_folder.h"
 
 #include <QSessionManager>
+#include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 #include <exception>
@@ -95,5 +98,20 @@ int main(int argc, char* argv[]) {
     ProgramWindows windows;
     saveAtExitFromOutside();
     windows.showMainWindow();
+    // Files named on the command line (a file manager's "Open with") are imported through
+    // the preview, over the shown window.
+    if (exchange) {
+        QTimer::singleShot(0, &application, [files = exchange->files] {
+            QStringList paths;
+            for (const std::string& file : files) {
+                paths << fromNativePath(file);
+            }
+            dispatch([&paths] {
+                if (Form1 != nullptr) {
+                    Form1->openImportPreview(paths);
+                }
+            });
+        });
+    }
     return application.exec();
 }
