@@ -35,10 +35,11 @@ public:
 };
 
 // The largest file an import reads, and the most events or cards it takes from one file: a
-// year of day messages is 366 events, an address book some thousands of cards. Larger input
-// is refused whole, so that the memory and time an import takes stay bounded.
-inline constexpr std::size_t kImportFileLimit = 8 * 1024 * 1024;
-inline constexpr std::size_t kImportEntryLimit = 50000;
+// year of day messages is 366 events (about 100 KB), an address book some thousands of cards.
+// Larger input is refused whole, before libical sees it, so that an import stays within
+// about 120 MB and a quarter of a second: libical holds a parsed event in some 5 KB.
+inline constexpr std::size_t kImportFileLimit = 4 * 1024 * 1024;
+inline constexpr std::size_t kImportEntryLimit = 20000;
 
 // A message text as the calendar keeps it: one line, so line ends, tabs and other control
 // characters become spaces. Nothing is trimmed, so that an export reads back as it was.

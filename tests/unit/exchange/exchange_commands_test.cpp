@@ -132,7 +132,7 @@ TEST_F(ExchangeCommandsTest, RefusesBadInputWholeAndWritesNothing) {
         {"notes.txt", "notes.txt is neither an iCalendar nor a vCard file"},
         {"missing.ics", path("missing.ics") + " does not exist"},
         {"folder.ics", path("folder.ics") + " is not a file"},
-        {"huge.ics", path("huge.ics") + " is larger than 8 MB, more than an import reads"},
+        {"huge.ics", path("huge.ics") + " is larger than 4 MB, more than an import reads"},
     };
     for (const Case& c : cases) {
         err.str("");

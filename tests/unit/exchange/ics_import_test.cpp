@@ -72,7 +72,7 @@ TEST(IcsImport, RefusesAFileThatIsNotWholeICalendar) {
     const std::string good = calendarWith("BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:19850415\r\n"
                                           "RRULE:FREQ=YEARLY\r\nSUMMARY:A\r\nEND:VEVENT\r\n");
     std::string many = "BEGIN:VCALENDAR\r\n";
-    for (int i = 0; i <= 50000; ++i) {
+    for (int i = 0; i <= 20000; ++i) {
         many += "BEGIN:VEVENT\r\nEND:VEVENT\r\n";
     }
     many += "END:VCALENDAR\r\n";
@@ -91,7 +91,7 @@ TEST(IcsImport, RefusesAFileThatIsNotWholeICalendar) {
         {"another text", "Dear Anna,\r\nEND:VCALENDAR\r\n",
          "t.ics is not an iCalendar file (it does not begin with BEGIN:VCALENDAR)"},
         {"empty", "", "t.ics is not an iCalendar file (it does not begin with BEGIN:VCALENDAR)"},
-        {"too many events", many, "t.ics holds more than 50000 events, more than an import takes"},
+        {"too many events", many, "t.ics holds more than 20000 events, more than an import takes"},
     };
     for (const Case& c : cases) {
         try {
