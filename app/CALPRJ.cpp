@@ -3,10 +3,12 @@
 
 #include "app/Calwin.h"
 #include "app/command_line.h"
+#include "app/exchange_commands_run.h"
 #include "app/program_ending.h"
 #include "app/program_windows.h"
 #include "app/running_copy.h"
 #include "platform/application.h"
+#include "platform/dispatch.h"
 #include "platform/font_configuration_preload.h"
 #include "platform/image_transport.h"
 #include "platform/memory_arenas.h"
@@ -19,23 +21,53 @@
 #include "store/files_folder.h"
 
 #include <QSessionManager>
+#include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <sstream>
 #include <string>
 
+namespace {
+
+// Opens the import's preview for these files once the event loop runs again, over the shown
+// window.
+void openImportPreviewLater(const QStringList& files) {
+    QTimer::singleShot(0, qApp, [files] {
+        dispatch([&files] {
+            if (Form1 != nullptr) {
+                Form1->openImportPreview(files);
+            }
+        });
+    });
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    std::optional<ExchangeRequest> exchange;
     if (argc > 1) {
         // Streams only here: the standard streams' set-up would cost every calendar run.
         std::ostringstream out;
         std::ostringstream err;
-        const auto exitCode = answerCommandLine(argc, argv, out, err);
+        ExchangeRequest request;
+        request.files.clear();
+        const auto exitCode = answerCommandLine(argc, argv, out, err, &request);
+        // The arguments passed over are named on stderr whether or not the calendar starts.
         std::fputs(out.str().c_str(), stdout);
         std::fputs(err.str().c_str(), stderr);
         if (exitCode) {
             return *exitCode;
         }
+        if (!request.files.empty()) {
+            exchange = std::move(request);
+        }
+    }
+    // Exporting and the import without its preview need no window.
+    if (exchange && exchange->kind != ExchangeRequest::Kind::importPreview) {
+        return runExchangeCommand(*exchange);
     }
     shareOneMemoryArena();
     preferPlainImageTransport();
@@ -90,5 +122,14 @@ int main(int argc, char* argv[]) {
     ProgramWindows windows;
     saveAtExitFromOutside();
     windows.showMainWindow();
+    // Files named on the command line (a file manager's "Open with") are imported through
+    // the preview, over the shown window.
+    if (exchange) {
+        QStringList paths;
+        for (const std::string& file : exchange->files) {
+            paths << fromNativePath(file);
+        }
+        openImportPreviewLater(paths);
+    }
     return application.exec();
 }

@@ -46,6 +46,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     panTime->setCaptionAnnounced(false);
     installEdgeLayouts(this);
     move(284, 166);
+    setAcceptDrops(true); // iCalendar and vCard files to import
     // Assistive technology reads each day's message, in the files' code page, as the
     // description of its cell.
     CalCalendar->setDayMessages([](TDateTime day) {

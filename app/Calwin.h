@@ -15,6 +15,7 @@
 #endif
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -22,6 +23,8 @@
 class TIniFile;
 class Timer16;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 
 // What the window does once its close handler has run; the handler may change it.
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -51,12 +54,20 @@ public:
     void cmbYearChange(QObject* Sender);
     void cmbMonthChange(QObject* Sender);
 
+    // Reads the iCalendar and vCard files, shows the import's preview and, on OK, writes
+    // what it shows. Throws ImportFileError when a file cannot be taken; nothing is then
+    // written.
+    void openImportPreview(const QStringList& files);
+
     // The two saves of a close, one file each; FormClose runs them in turn.
     void saveNotesFile();
     void savePictureListFile();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // .ics and .vcf files dropped on the window open the import's preview.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void bindHandlers();

@@ -16,7 +16,7 @@ cmake --build "$build" --target vantry-calendar >/dev/null
 deb=$(compgen -G "$tmp/package/vantry-calendar_*.deb" | head -n1)
 [[ -n $deb ]] || { echo "cpack made no package" >&2; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
+for library in libc6 libical3 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
     [[ $depends == *"$library "* ]] || { echo "Depends lacks $library: $depends" >&2; exit 1; }
 done
 # A program with packed relative relocations loads only with glibc 2.36 or later, which the

@@ -19,3 +19,8 @@ void WriteDateMessage(TIniFile& ini, std::string_view key, std::string_view text
 void ClearDateMessage(TIniFile& ini, std::string_view key) {
     ini.writeString(kDatesSection, key, "");
 }
+
+void WriteDateMessages(TIniFile& ini,
+                       const std::vector<std::pair<std::string, std::string>>& messages) {
+    ini.writeStrings(kDatesSection, messages);
+}

@@ -45,6 +45,11 @@ bool TIniFile::readBool(std::string_view section, std::string_view key, bool def
 }
 
 void TIniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+    writeStrings(section, {{std::string(key), std::string(value)}});
+}
+
+void TIniFile::writeStrings(std::string_view section,
+                            const std::vector<std::pair<std::string, std::string>>& values) {
     ensureFolderOf(fileName_); // the lock is taken on the folder, so it must exist first
     const DirectoryLock lock(directoryOf(fileName_), kSaveLockWait);
     if (!lock.granted()) {
@@ -52,12 +57,15 @@ void TIniFile::writeString(std::string_view section, std::string_view key, std::
     }
     FileBytes bytes;
     const ReadResult read = readFileBytes(fileName_, bytes, kSettingsFileLimit);
-    // A file that is there but cannot be read is not replaced by one holding only this key.
+    // A file that is there but cannot be read is not replaced by one holding only these keys.
     if (read != ReadResult::ok && read != ReadResult::missing) {
         throw ProfileWriteError(fileName_);
     }
-    const std::string content =
-        withProfileValue(bytes.view(), ProfileName(section), ProfileName(key), value);
+    const ProfileName sectionName(section);
+    std::string content(bytes.view());
+    for (const auto& [key, value] : values) {
+        content = withProfileValue(content, sectionName, ProfileName(key), value);
+    }
     if (!replaceFileContents(fileName_, content)) {
         throw ProfileWriteError(fileName_);
     }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 inline constexpr std::size_t kProfileValueLimit = 255;
 // The largest settings file that is read. The program writes at most 366 day messages of 255
@@ -36,6 +38,11 @@ public:
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, int32_t value);
     void writeBool(std::string_view section, std::string_view key, bool value);
+    // Several keys of one section in one rewrite of the file, as writeString would set them
+    // one after another: under one lock and one atomic replacement, so either all of them are
+    // written or, on failure (ProfileWriteError), none.
+    void writeStrings(std::string_view section,
+                      const std::vector<std::pair<std::string, std::string>>& values);
 
 private:
     std::string fileName_;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The command line: --help and --version answer on standard output and end with status 0,
-# before the display is opened (they run here with no display at all) and touching no file.
+# and the exchange options refuse what they do not take with status 2, before the display is
+# opened (they run here with no display at all) and touching no file.
 # Every other argument, a session manager's "-session ID" and Qt's own options included, is
 # named in one line on standard error and the calendar starts as usual, on the X display
 # (Qt is not handed "-platform offscreen").
@@ -11,22 +12,28 @@ e2e_setup "$@"
 [[ -n $version ]] || e2e_fail "usage: $0 PROGRAM SCREENSHOT_DIR VERSION"
 
 usage='Usage: vantry-calendar [--help | --version]'
-# name; arguments; first line of standard output; standard error
+# name; arguments; status; first line of standard output; standard error
 answers=(
-    "help;--help;$usage;"
-    "version;--version;Vantry Calendar $version;"
-    "help and more;--help -session x;$usage;vantry-calendar: ignoring the arguments '-session' 'x'"
+    "help;--help;0;$usage;"
+    "version;--version;0;Vantry Calendar $version;"
+    "help and more;--help -session x;0;$usage;vantry-calendar: ignoring the arguments '-session' 'x'"
+    "export without a file;--export-ics;2;;vantry-calendar: --export-ics takes one FILE (- for standard output)"
+    "export with import options;--export-ics x.ics --yes;2;;vantry-calendar: --export-ics takes no import options"
+    "import without a file;--import;2;;vantry-calendar: --import needs at least one FILE"
+    "import without a file, with options;--import --dry-run;2;;vantry-calendar: --import needs at least one FILE"
+    "dry run and yes;--import a.ics --dry-run --yes;2;;vantry-calendar: --dry-run and --yes exclude each other"
+    "an option after a file;a.vcf --bogus;2;;vantry-calendar: unknown argument '--bogus'"
 )
 for entry in "${answers[@]}"; do
-    IFS=';' read -r name arguments out err <<<"$entry"
+    IFS=';' read -r name arguments status out err <<<"$entry"
     read -ra args <<<"$arguments"
     got=0
     (cd "$E2E_TMP" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \
         timeout 10 "$APP_DIR/vantry-calendar" "${args[@]}") \
         >"$E2E_TMP/out" 2>"$E2E_TMP/err" || got=$?
-    [[ $got == 0 ]] || e2e_fail "$name: status $got, expected 0; stderr: $(cat "$E2E_TMP/err")"
+    [[ $got == "$status" ]] || e2e_fail "$name: status $got, expected $status; stderr: $(cat "$E2E_TMP/err")"
     [[ $(head -n1 "$E2E_TMP/out") == "$out" ]] || e2e_fail "$name: printed [$(cat "$E2E_TMP/out")]"
-    [[ $(cat "$E2E_TMP/err") == "$err" ]] || e2e_fail "$name: reported [$(cat "$E2E_TMP/err")]"
+    [[ $(head -n1 "$E2E_TMP/err") == "$err" ]] || e2e_fail "$name: reported [$(cat "$E2E_TMP/err")]"
     if [[ $name == help ]]; then
         grep -q -- '--version' "$E2E_TMP/out" || e2e_fail "help does not name --version"
     fi
