@@ -20,6 +20,7 @@
 #include "store/file_size_signal.h"
 #include "store/files_folder.h"
 
+#include <QFileInfo>
 #include <QSessionManager>
 #include <QStringList>
 #include <QTimer>
@@ -32,8 +33,11 @@
 
 namespace {
 
-// Opens the import's preview for these files once the event loop runs again, over the shown
-// window.
+// The command a later start sends to hand its files to import to the running copy.
+const QString kImportCommand = QStringLiteral("import");
+
+// Opens the import's preview for these files once the event loop runs again: a request from
+// another copy is answered first, and the preview's own loop then does not hold up its sender.
 void openImportPreviewLater(const QStringList& files) {
     QTimer::singleShot(0, qApp, [files] {
         dispatch([&files] {
@@ -96,16 +100,28 @@ int main(int argc, char* argv[]) {
 
     // One copy per set of files: a later copy hands its request to the running one and ends
     // before it reads or writes anything, so neither replaces the other's notes.
+    // Files to import are named by absolute paths there, since the running copy has a working
+    // folder of its own; its preview shows them, so nothing is written behind its back.
+    QStringList importFiles;
+    if (exchange) {
+        for (const std::string& file : exchange->files) {
+            importFiles << QFileInfo(fromNativePath(file)).absoluteFilePath();
+        }
+    }
     SingleInstance singleInstance(filesFolder);
     if (!filesFolder.empty()) {
-        if (const auto exitCode = startBesideRunningCopy(singleInstance, filesFolder)) {
+        const CopyRequest request =
+            exchange ? CopyRequest{kImportCommand, importFiles} : CopyRequest{kActivateCommand, {}};
+        if (const auto exitCode = startBesideRunningCopy(singleInstance, filesFolder, request)) {
             return *exitCode;
         }
     }
+    singleInstance.acceptCommand(kImportCommand);
     QObject::connect(&singleInstance, &SingleInstance::requested, &application,
-                     [](const QString& command, const QStringList&) {
-                         if (command == kActivateCommand) {
-                             bringToFront(Form1);
+                     [](const QString& command, const QStringList& arguments) {
+                         bringToFront(Form1);
+                         if (command == kImportCommand) {
+                             openImportPreviewLater(arguments);
                          }
                      });
 
@@ -125,11 +141,7 @@ int main(int argc, char* argv[]) {
     // Files named on the command line (a file manager's "Open with") are imported through
     // the preview, over the shown window.
     if (exchange) {
-        QStringList paths;
-        for (const std::string& file : exchange->files) {
-            paths << fromNativePath(file);
-        }
-        openImportPreviewLater(paths);
+        openImportPreviewLater(importFiles);
     }
     return application.exec();
 }
