@@ -1,13 +1,45 @@
 #!/usr/bin/env python3
-"""The texts shipped beside the program agree with each other: the licence is named alike
-in LICENSE, the Debian copyright file and the AppStream metadata.
+"""The texts shipped beside the program agree with each other: the manual page lists the
+keys the README's key tables list, and the licence is named alike in LICENSE, the Debian
+copyright file and the AppStream metadata.
    packaging_texts.py SOURCE_DIR"""
 import re
+import shlex
 import sys
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
 LICENCE = "GPL-3.0-or-later"
+
+
+def readme_keys(text):
+    """The keys in the first column of the tables under the README's Keys heading."""
+    section = re.search(r"^## Keys\n(.*?)^## ", text, re.M | re.S).group(1)
+    keys = set()
+    for line in section.splitlines():
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if not line.startswith("|") or cells[0] in ("key", "") or set(cells[0]) <= set("-"):
+            continue
+        for key in re.sub(r"\([^)]*\)", "", cells[0]).split(","):
+            keys.add(key.strip())
+    return keys
+
+
+def manual_keys(text):
+    """The keys the manual page's KEYS section sets in bold as tagged paragraphs."""
+    section = re.search(r"^\.SH KEYS\n(.*?)^\.SH ", text, re.M | re.S).group(1)
+    keys = set()
+    lines = section.splitlines()
+    for tag, line in zip(lines, lines[1:]):
+        if tag != ".TP":
+            continue
+        words = shlex.split(line)
+        if words[0] == ".B":
+            keys.add(" ".join(words[1:]))
+        elif words[0] == ".BR":
+            for bold in words[1::2]:
+                keys.add(bold.strip().strip(",").strip())
+    return keys
 
 
 def copyright_licences(text):
@@ -28,6 +60,12 @@ def copyright_licences(text):
 def main():
     root = Path(sys.argv[1])
     failures = []
+
+    readme = readme_keys((root / "README.md").read_text())
+    manual = manual_keys((root / "packaging/vantry-calendar.1").read_text())
+    if not readme or readme != manual:
+        failures.append(f"keys only in the README: {sorted(readme - manual)}; "
+                        f"only in the manual page: {sorted(manual - readme)}")
 
     licence = (root / "LICENSE").read_text()
     if not (licence.lstrip().startswith("GNU GENERAL PUBLIC LICENSE")
