@@ -129,7 +129,8 @@ e2e_setup() {
         XDG_CONFIG_HOME=$E2E_TMP/home/.config XDG_CACHE_HOME=$E2E_TMP/home/.cache
 }
 
-# Starts an X server on a display number of its own. Xvfb's -displayfd takes no lock file,
+# Starts an X server on a display number of its own, with a screen of E2E_SCREEN pixels
+# (WIDTHxHEIGHT, 1024x768 unless set). Xvfb's -displayfd takes no lock file,
 # so servers started side by side with it can take the same number; a fixed number with its
 # lock file cannot. Started with SIGUSR1 ignored, the server signals this shell once it
 # accepts connections; -noreset keeps it from resetting, and signalling again, whenever its
@@ -144,7 +145,7 @@ start_xvfb() {
         XVFB_READY=
         (
             trap '' USR1
-            exec Xvfb ":$display" -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset
+            exec Xvfb ":$display" -screen 0 "${E2E_SCREEN:-1024x768}x24" -dpi 96 -nolisten tcp -noreset
         ) >"$E2E_TMP/xvfb.log" 2>&1 &
         XVFB_PID=$!
         wait_until 10 xvfb_settled || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
