@@ -32,6 +32,7 @@ private slots:
     void theSiteButtonHandsTheAddressOverEachTimeAndTheBoxStaysOpen();
     void okAndTheCloseBoxBothCloseWithCancel();
     void noControlTakesTheFocusAndEnterAndEscDoNothing();
+    void aScreenReaderHearsBothButtonsAndTheirKeys();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -144,6 +145,19 @@ void AboutBoxTest::noControlTakesTheFocusAndEnterAndEscDoNothing() {
     QVERIFY(answer.done());
     QVERIFY(stillOpen);
     QVERIFY(!focused || focused == AboutBox);
+}
+
+// With no control focused a reader announces no button of its own accord; the box's
+// description names both, with their keys, from the buttons themselves.
+void AboutBoxTest::aScreenReaderHearsBothButtonsAndTheirKeys() {
+    const QString description = AboutBox->accessibleDescription();
+    for (FlatButton* button : {AboutBox->btnOk, AboutBox->btnSite}) {
+        const QString told = button->caption() + QStringLiteral(" button, ") +
+                             button->property("accessibleShortcut").toString() + QLatin1Char('.');
+        QVERIFY2(description.contains(told), qPrintable(description));
+    }
+    QVERIFY(description.contains(QStringLiteral("Alt+O")));
+    QVERIFY(description.contains(QStringLiteral("Alt+S")));
 }
 
 QTEST_MAIN(AboutBoxTest)
