@@ -4,10 +4,14 @@
 # dialog, the options dialog and the About box, at scales 1, 1.25, 1.5 and 2.
 #   windows_on_screen.sh PROGRAM SCREENSHOT_DIR WIDTHxHEIGHT
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/atspi.sh"
 source "$(dirname "$0")/window_manager.sh"
 E2E_SCREEN=${3:-}
 [[ $E2E_SCREEN =~ ^[0-9]+x[0-9]+$ ]] || e2e_fail "usage: $0 PROGRAM SCREENSHOT_DIR WIDTHxHEIGHT"
 E2E_LIMIT=150
+# A session bus of the test's own: without one, Qt would start a session bus through
+# dbus-launch that outlives the test.
+atspi_session "$@"
 e2e_setup "$@"
 start_window_manager
 read -r area_x area_y area_width area_height <<<"$(work_area)"
