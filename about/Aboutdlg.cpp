@@ -35,6 +35,14 @@ void TAboutBox::bindKeys() {
     };
     bind(QKeySequence(Qt::ALT | Qt::Key_O), btnOk, [this] { btnOkClick(btnOk); });
     bind(QKeySequence(Qt::ALT | Qt::Key_S), btnSite, [this] { btnSiteClick(btnSite); });
+    // With no control focused, a screen reader opening the box speaks its texts and its
+    // description but no button: the description names both buttons and their keys.
+    QStringList buttons;
+    for (FlatButton* button : {btnOk, btnSite}) {
+        buttons << QStringLiteral("%1 button, %2.")
+                       .arg(button->caption(), button->property("accessibleShortcut").toString());
+    }
+    setAccessibleDescription(buttons.join(QLatin1Char(' ')));
 }
 
 void TAboutBox::btnOkClick(QObject* /*Sender*/) {

@@ -11,6 +11,7 @@
 #include "platform/form_fonts.h"
 #include "platform/message_dialogs.h"
 #include "platform/program_directory.h"
+#include "platform/screen_placement.h"
 #include "platform/text_codec.h"
 #include "platform/timer16.h"
 #include "store/data_directory.h"
@@ -45,7 +46,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // would keep announcing the time over everything else.
     panTime->setCaptionAnnounced(false);
     installEdgeLayouts(this);
-    move(284, 166);
+    // The designed place, moved the least that keeps the window on the screen at any scale.
+    placeOnPrimaryScreen(this, QPoint(284, 166));
+    keepOnScreen(this);
     setAcceptDrops(true); // iCalendar and vCard files to import
     // Assistive technology reads each day's message, in the files' code page, as the
     // description of its cell.

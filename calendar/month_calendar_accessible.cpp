@@ -126,8 +126,11 @@ public:
     }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return cell.column; }
-    // Week rows count from 0; the heading row is no row of the table.
-    int rowIndex() const override { return cell.row - 1; }
+    // A cell tells no row of its own. Orca reads every cell of a table row whenever the
+    // focused cell's row changes, so Down and Up would read out the whole week instead of
+    // the day now selected; left without a row, it speaks that day alone. The cell of a
+    // week row and column is still found through the table's cellAt().
+    int rowIndex() const override { return -1; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }

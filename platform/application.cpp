@@ -1,23 +1,27 @@
 #include "platform/application.h"
 
 #include "platform/dispatch.h"
+#include "platform/light_palette.h"
 
 #include <QFont>
 #include <QPalette>
-#include <QStyle>
 #include <QThreadPool>
 
 namespace {
 
-// Puts the light palette back whenever something else (the desktop's theme) replaces it.
+// Puts the light palette back whenever something else (the desktop's theme) replaces it. A palette
+// with every role set already outweighs the theme's when Qt merges the two; this catches whatever
+// sets the application's palette outright.
 class LightPaletteKeeper : public QObject {
 public:
     LightPaletteKeeper(QApplication& application, const QPalette& palette)
         : QObject(&application), light(palette) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ApplicationPaletteChange && watched == parent() &&
-            !restoring && QGuiApplication::palette() != light) {
+        const bool themeSpoke = event->type() == QEvent::ApplicationPaletteChange ||
+                                event->type() == QEvent::ThemeChange;
+        if (themeSpoke && watched == parent() && !restoring &&
+            QGuiApplication::palette() != light) {
             restoring = true;
             QApplication::setPalette(light);
             restoring = false;
@@ -30,19 +34,6 @@ private:
     bool restoring = false;
 };
 
-// Every colour set, so none of them follows the desktop's theme.
-QPalette fullyResolved(const QPalette& palette) {
-    QPalette resolved;
-    for (int group = 0; group < QPalette::NColorGroups; ++group) {
-        for (int role = 0; role < QPalette::NColorRoles; ++role) {
-            const auto g = static_cast<QPalette::ColorGroup>(group);
-            const auto r = static_cast<QPalette::ColorRole>(role);
-            resolved.setBrush(g, r, palette.brush(g, r));
-        }
-    }
-    return resolved;
-}
-
 } // namespace
 
 void keepLightPalette(QApplication& application) {
@@ -51,7 +42,9 @@ void keepLightPalette(QApplication& application) {
         return;
     }
     kept = true;
-    const QPalette light = fullyResolved(QApplication::style()->standardPalette());
+    // Not the style's standard palette: under a dark desktop theme the platform plug-in
+    // (GTK, KDE's colour scheme, qt6ct) has already made Fusion's standard palette dark.
+    const QPalette light = lightPalette();
     QApplication::setPalette(light);
     application.installEventFilter(new LightPaletteKeeper(application, light));
 }

@@ -19,4 +19,5 @@ void CentredMessageBox::showEvent(QShowEvent* event) {
     // QMessageBox fixes its size for the text here, so the centring has to follow it.
     QMessageBox::showEvent(event);
     centreOnPrimaryScreen(this);
+    keepOnScreen(this);
 }

@@ -70,6 +70,7 @@ void ModalForm::showEvent(QShowEvent* event) {
     } else {
         centreOnPrimaryScreen(this);
     }
+    keepOnScreen(this);
 }
 
 void ModalForm::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #include "platform/pick_list.h"
 
 #include "platform/captioned_accessibility.h"
+#include "platform/pick_list_accessibility.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -59,6 +60,7 @@ public:
 
 PickList::PickList(QWidget* parent) : QComboBox(parent) {
     installCaptionedAccessibility();
+    installPickListAccessibility();
     setEditable(false);
     // A fresh instance of the application's style under the proxy (a proxy owns its base).
     // A style sheet would do the same, at the cost of Qt's style sheet machinery for the
@@ -82,6 +84,7 @@ PickList::PickList(QWidget* parent) : QComboBox(parent) {
         entries->setUniformItemSizes(true);
     }
     connect(this, &QComboBox::activated, this, [this] { emit change(); });
+    connect(this, &QComboBox::currentTextChanged, this, [this] { announcePickListChoice(*this); });
 }
 
 void PickList::setItemIndex(int index) {

@@ -19,6 +19,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libical3 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
     [[ $depends == *"$library "* ]] || { echo "Depends lacks $library: $depends" >&2; exit 1; }
 done
+# Each package is named once: two lines for one package (libc6 from the libraries and again
+# for the packed relocations) are a fault of the control file.
+twice=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//' | LC_ALL=C sort | uniq -d)
+[[ -z $twice ]] || { echo "Depends names $twice more than once: $depends" >&2; exit 1; }
 # A program with packed relative relocations loads only with glibc 2.36 or later, which the
 # dependencies computed from its symbols do not show.
 if readelf -V "$build/app/vantry-calendar" | grep -q GLIBC_ABI_DT_RELR &&
@@ -27,7 +31,7 @@ if readelf -V "$build/app/vantry-calendar" | grep -q GLIBC_ABI_DT_RELR &&
     exit 1
 fi
 # lintian leaves its ELF cache files in TMPDIR; keep them in the throw-away folder.
-TMPDIR=$tmp lintian --fail-on error,warning "$deb"
+TMPDIR=$tmp lintian --pedantic --fail-on error,warning,pedantic "$deb"
 
 dpkg -x "$deb" "$tmp/root"
 answer=$("$tmp/root/usr/bin/vantry-calendar" --version)

@@ -154,10 +154,11 @@ e2e_setup() {
         XDG_CONFIG_HOME=$E2E_TMP/home/.config XDG_CACHE_HOME=$E2E_TMP/home/.cache
 }
 
-# An X server on a display number that no other server holds (scripts/xvfb.sh).
+# An X server on a display number that no other server holds (scripts/xvfb.sh), with a
+# screen of E2E_SCREEN pixels (WIDTHxHEIGHT, 1024x768 unless set).
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 start_xvfb() {
-    xvfb_start "$E2E_TMP/xvfb.log" -screen 0 1024x768x24 -dpi 96 ||
+    xvfb_start "$E2E_TMP/xvfb.log" -screen 0 "${E2E_SCREEN:-1024x768}x24" -dpi 96 ||
         e2e_fail "found no free display for Xvfb: $(cat "$E2E_TMP/xvfb.log")"
     export DISPLAY=$XVFB_DISPLAY
     e2e_log "display $DISPLAY, program in $APP_DIR"

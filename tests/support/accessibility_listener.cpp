@@ -25,6 +25,8 @@ QString kindOf(QAccessible::Event type) {
         return QStringLiteral("value");
     case QAccessible::TableModelChanged:
         return QStringLiteral("table");
+    case QAccessible::TextInserted:
+        return QStringLiteral("text");
     default:
         return QString();
     }
@@ -36,10 +38,14 @@ void record(QAccessibleEvent* event) {
         return;
     }
     QAccessibleInterface* iface = event->accessibleInterface();
-    lines << kind + QLatin1Char(' ') +
-                 (iface
-                      ? roleName(iface->role()) + QLatin1Char(' ') + iface->text(QAccessible::Name)
-                      : QStringLiteral("-"));
+    QString line =
+        kind + QLatin1Char(' ') +
+        (iface ? roleName(iface->role()) + QLatin1Char(' ') + iface->text(QAccessible::Name)
+               : QStringLiteral("-"));
+    if (event->type() == QAccessible::TextInserted) {
+        line += QLatin1Char(' ') + static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+    }
+    lines << line;
 }
 
 void setActive(bool active) {

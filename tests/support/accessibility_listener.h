@@ -16,7 +16,7 @@ public:
     // The lines heard so far, oldest first.
     QStringList heard() const;
     // Only the lines of one kind of event ("focus", "selection", "name", "state", "table",
-    // "value", "description").
+    // "value", "description", "text"; a text line ends with the text inserted).
     QStringList heard(const QString& kind) const;
     void clear();
 };

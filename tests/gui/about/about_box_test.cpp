@@ -33,6 +33,7 @@ private slots:
     void okAndTheCloseBoxBothCloseWithCancel();
     void noControlTakesTheFocusAndEnterAndEscDoNothing();
     void altSOpensTheSiteAndAltOCloses();
+    void aScreenReaderHearsBothButtonsAndTheirKeys();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -175,6 +176,19 @@ void AboutBoxTest::altSOpensTheSiteAndAltOCloses() {
     QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromUserInput(siteAddress())});
     QCOMPARE(result, int(ModalForm::mrCancel));
     QVERIFY(!AboutBox->isVisible());
+}
+
+// With no control focused a reader announces no button of its own accord; the box's
+// description names both, with their keys, from the buttons themselves.
+void AboutBoxTest::aScreenReaderHearsBothButtonsAndTheirKeys() {
+    const QString description = AboutBox->accessibleDescription();
+    for (FlatButton* button : {AboutBox->btnOk, AboutBox->btnSite}) {
+        const QString told = button->caption() + QStringLiteral(" button, ") +
+                             button->property("accessibleShortcut").toString() + QLatin1Char('.');
+        QVERIFY2(description.contains(told), qPrintable(description));
+    }
+    QVERIFY(description.contains(QStringLiteral("Alt+O")));
+    QVERIFY(description.contains(QStringLiteral("Alt+S")));
 }
 
 QTEST_MAIN(AboutBoxTest)

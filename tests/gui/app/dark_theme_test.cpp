@@ -1,7 +1,10 @@
 // Under a dark desktop theme the windows keep the light palette their fixed colours were
-// chosen for: black and maroon captions stay readable on their light panels.
+// chosen for: black and maroon captions stay readable on their light panels. The theme
+// speaks before the program starts (the style's own standard palette is dark already, as
+// under the GTK, KDE and qt6ct plug-ins) and again while it runs.
 
 #include "platform/application.h"
+#include "platform/light_palette.h"
 #include "platform/panel.h"
 #include "platform/timer16.h"
 #include "program_fixture.h"
@@ -9,6 +12,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <algorithm>
@@ -55,18 +60,49 @@ QPalette darkDesktopPalette() {
     return dark;
 }
 
+// Fusion as a dark desktop theme leaves it: its standard palette is the theme's.
+class DarkDesktopStyle : public QProxyStyle {
+public:
+    DarkDesktopStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    QPalette standardPalette() const override { return darkDesktopPalette(); }
+};
+
 } // namespace
 
 class DarkThemeTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
+        // Qt's own light Fusion colours, read before the desktop turns dark.
+        qtLight = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+        QApplication::setStyle(new DarkDesktopStyle);
+        QApplication::setPalette(darkDesktopPalette());
         registerFormFontSubstitutions();
         // As the program's Application does at its start.
         keepLightPalette(*qApp);
     }
+    void theLightPaletteIsQtsOwn();
     void captionsKeepTheirContrastUnderADarkTheme();
+
+private:
+    QPalette qtLight;
 };
+
+// Every colour of every group is Qt's light one, so a light desktop looks as before, and
+// the application uses it although the style's standard palette was dark.
+void DarkThemeTest::theLightPaletteIsQtsOwn() {
+    const QPalette ours = lightPalette();
+    const QPalette used = QApplication::palette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = static_cast<QPalette::ColorGroup>(group);
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            const QString where = QStringLiteral("group %1 role %2").arg(group).arg(role);
+            QVERIFY2(ours.color(g, r).rgba() == qtLight.color(g, r).rgba(), qPrintable(where));
+            QVERIFY2(used.color(g, r).rgba() == ours.color(g, r).rgba(), qPrintable(where));
+        }
+    }
+}
 
 void DarkThemeTest::captionsKeepTheirContrastUnderADarkTheme() {
     ProgramFixture program;

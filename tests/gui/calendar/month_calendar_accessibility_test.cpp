@@ -124,8 +124,11 @@ void MonthCalendarAccessibilityTest::dayCellsAreNamedByTheirDate() {
     QVERIFY(selected != nullptr);
     QCOMPARE(selected->text(QAccessible::Name), QStringLiteral("Tuesday 22 December 2026"));
     QAccessibleTableCellInterface* place = selected->tableCellInterface();
-    QCOMPARE(place->rowIndex(), 3);
+    // The cell tells its column but no row, so that a reader does not read the whole week
+    // when the day moves up or down; cellAt() above finds it by its week row.
+    QCOMPARE(place->rowIndex(), -1);
     QCOMPARE(place->columnIndex(), 1);
+    QCOMPARE(grid->cellAt(3, 1), selected);
     QVERIFY(place->isSelected());
     QCOMPARE(place->table(), f.table());
     QCOMPARE(grid->cellAt(4, 3)->text(QAccessible::Name),

@@ -1,8 +1,10 @@
 // The pick list: code sets the index silently, the user's choice raises change().
 
 #include "platform/pick_list.h"
+#include "tests/support/accessibility_listener.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QSignalSpy>
@@ -28,6 +30,43 @@ private slots:
         list->setFocus();
     }
     void cleanup() { window.reset(); }
+
+    // A screen reader hears the chosen entry with the list's name, and the new entry, as
+    // text that arrives selected, each time the choice changes.
+    void aScreenReaderHearsTheChosenEntry() {
+        AccessibilityListener listener;
+        list->setAccessibleName(QStringLiteral("Month"));
+        list->setItemIndex(1);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+        QCOMPARE(iface->role(), QAccessible::ComboBox);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Month"));
+        QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("February"));
+        QAccessibleTextInterface* text = iface->textInterface();
+        QVERIFY(text != nullptr);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("February"));
+        QCOMPARE(text->selectionCount(), 1);
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, 8));
+        QCOMPARE(iface->childCount(), 1);
+        QCOMPARE(iface->child(0)->object(), list->view());
+        QVERIFY(iface->state().collapsed && iface->state().expandable);
+
+        listener.clear();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(listener.heard(QStringLiteral("text")),
+                 QStringList{QStringLiteral("text ComboBox Month March")});
+        QCOMPARE(text->text(0, -1), QStringLiteral("March"));
+        listener.clear();
+        list->setItemIndex(0);
+        QCOMPARE(listener.heard(QStringLiteral("text")),
+                 QStringList{QStringLiteral("text ComboBox Month January")});
+
+        // Without the focus the entry is not drawn selected.
+        list->clearFocus();
+        QCOMPARE(text->selectionCount(), 0);
+    }
 
     void isAListToPickFromOnly() {
         QVERIFY(!list->isEditable());
