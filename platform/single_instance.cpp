@@ -3,6 +3,7 @@
 #include "platform/request_listener.h"
 #include "store/file_descriptor.h"
 #include "store/file_lock.h"
+#include "store/files_folder.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -71,7 +73,14 @@ ExistingPart existingPart(const std::string& folder) {
         --count;
     }
     part.path = joined(count);
-    part.missing.assign(components.begin() + static_cast<std::ptrdiff_t>(count), components.end());
+    // A ".." below a missing folder undoes it, as it will once the folder exists.
+    for (std::size_t i = count; i < components.size(); ++i) {
+        if (components[i] != "..") {
+            part.missing.push_back(components[i]);
+        } else if (!part.missing.empty()) {
+            part.missing.pop_back();
+        }
+    }
     return part;
 }
 
@@ -124,9 +133,11 @@ long userOf(pid_t pid) {
     return ::stat(path.c_str(), &status) == 0 ? static_cast<long>(status.st_uid) : -1;
 }
 
-pid_t holderOfLockFile(int fd) {
+pid_t holderOfLockFile(int folder, const std::string& name) {
     struct stat status {};
-    return ::fstat(fd, &status) == 0 ? flockHolder(status.st_dev, status.st_ino) : 0;
+    return ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0
+               ? flockHolder(status.st_dev, status.st_ino)
+               : 0;
 }
 
 // A path to a file in the runtime folder short enough for a socket address: directly when
@@ -146,21 +157,52 @@ void closeIfOpen(int& fd) {
     }
 }
 
+std::string hashOfPath(const std::vector<std::string>& components) {
+    std::string path;
+    for (const std::string& component : components) {
+        path += "/" + component;
+    }
+    return QCryptographicHash::hash(QByteArray::fromStdString(path), QCryptographicHash::Sha256)
+        .toHex()
+        .left(16)
+        .toStdString();
+}
+
+// The lock file of a name in the runtime folder, open and locked by this process; -1 with
+// errno set otherwise: EWOULDBLOCK when another process holds it, ENOENT when it is missing
+// and create is false.
+int lockName(int runtimeFolder, const std::string& name, bool create) {
+    const int fd = ::openat(runtimeFolder, (name + kLockExtension).c_str(),
+                            O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const std::string& folder, QObject* parent)
     : QObject(parent), filesFolder(folder) {}
 
 SingleInstance::~SingleInstance() {
-    delete listener;
-    if (listening) {
-        ::unlinkat(runtimeFolder, (socketName + kSocketExtension).c_str(), 0);
+    if (watchingFolder) {
+        onFolderPresent({});
+    }
+    for (Meeting& meeting : meetings) {
+        if (meeting.listener != nullptr) {
+            delete meeting.listener;
+            ::unlinkat(runtimeFolder, (meeting.name + kSocketExtension).c_str(), 0);
+        }
+        closeIfOpen(meeting.lock);
     }
     if (savesUnlocked) {
         setFolderHeldForRun(0, 0);
     }
     closeIfOpen(folderLock);
-    closeIfOpen(runtimeLock);
     closeIfOpen(runtimeFolder);
 }
 
@@ -185,68 +227,66 @@ std::string SingleInstance::rendezvousFolder() {
     return isPrivateFolder(fallback) ? fallback : std::string();
 }
 
-std::string SingleInstance::rendezvousName(const std::string& folder) {
-    const ExistingPart part = existingPart(folder);
-    struct stat status {};
-    if (::stat(part.path.c_str(), &status) != 0) {
+std::vector<std::string> SingleInstance::rendezvousNames(const std::string& folder) {
+    if (folder.empty()) {
         return {};
     }
-    std::string name = "vantry-calendar-" +
-                       std::to_string(static_cast<unsigned long long>(status.st_dev)) + "-" +
-                       std::to_string(static_cast<unsigned long long>(status.st_ino));
-    if (!part.missing.empty()) {
-        std::string rest;
-        for (const std::string& component : part.missing) {
-            rest += "/" + component;
-        }
-        const QByteArray hash =
-            QCryptographicHash::hash(QByteArray::fromStdString(rest), QCryptographicHash::Sha256)
-                .toHex()
-                .left(16);
-        name += "-" + hash.toStdString();
+    const ExistingPart part = existingPart(folder);
+    char* real = ::realpath(part.path.c_str(), nullptr);
+    if (real == nullptr) {
+        return {};
     }
-    return name;
+    std::string path = real;
+    std::free(real);
+    std::vector<std::string> below = part.missing;
+    std::vector<std::string> names;
+    for (;;) {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0) {
+            break;
+        }
+        std::string name = "vantry-calendar-" +
+                           std::to_string(static_cast<unsigned long long>(status.st_dev)) + "-" +
+                           std::to_string(static_cast<unsigned long long>(status.st_ino));
+        if (!below.empty()) {
+            name += "-" + hashOfPath(below);
+        }
+        names.push_back(name);
+        const std::size_t slash = path.rfind('/');
+        if (path == "/" || slash == std::string::npos) {
+            break;
+        }
+        below.insert(below.begin(), path.substr(slash + 1));
+        path = slash == 0 ? std::string("/") : path.substr(0, slash);
+    }
+    return names;
 }
 
-SingleInstance::Claim SingleInstance::claim(const CopyRequest& request) {
-    holder = 0;
-    socketName = rendezvousName(filesFolder);
-    const std::string runtime = rendezvousFolder();
-    if (runtime.empty()) {
-        warn("no private runtime folder (XDG_RUNTIME_DIR); a second copy cannot reach this one.");
-    } else if (!socketName.empty()) {
-        runtimeFolder = ::open(runtime.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const int lock = runtimeFolder < 0
-                             ? -1
-                             : ::openat(runtimeFolder, (socketName + kLockExtension).c_str(),
-                                        O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0) {
-            runtimeLock = lock;
-        } else if (lock >= 0 && errno == EWOULDBLOCK) {
-            // Another copy of this user runs on the files: it may still be coming up.
-            const HandOverResult sent = sendCopyRequest(
-                socketAddress(runtime, runtimeFolder, socketName + kSocketExtension), request,
-                kAnswerDeadline);
-            holder = sent.peer != 0 ? sent.peer : holderOfLockFile(lock);
-            ::close(lock);
-            closeIfOpen(runtimeFolder);
-            switch (sent.outcome) {
-            case HandOver::Taken:
-                return Claim::HandedOver;
-            case HandOver::Refused:
-                return Claim::Refused;
-            case HandOver::NoAnswer:
-            case HandOver::NoListener:
-                return Claim::NotAnswering;
-            }
-        } else {
-            warn("cannot take the lock in " + runtime + " (" + errorText(errno) + ").");
-            if (lock >= 0) {
-                ::close(lock);
-            }
-        }
-    }
+std::string SingleInstance::rendezvousName(const std::string& folder) {
+    const std::vector<std::string> names = rendezvousNames(folder);
+    return names.empty() ? std::string() : names.front();
+}
 
+SingleInstance::Claim SingleInstance::handOver(const std::string& name,
+                                               const CopyRequest& request) {
+    const HandOverResult sent =
+        sendCopyRequest(socketAddress(runtimePath, runtimeFolder, name + kSocketExtension), request,
+                        kAnswerDeadline);
+    holder = sent.peer != 0 ? sent.peer : holderOfLockFile(runtimeFolder, name + kLockExtension);
+    closeIfOpen(runtimeFolder);
+    switch (sent.outcome) {
+    case HandOver::Taken:
+        return Claim::HandedOver;
+    case HandOver::Refused:
+        return Claim::Refused;
+    case HandOver::NoAnswer:
+    case HandOver::NoListener:
+        break;
+    }
+    return Claim::NotAnswering;
+}
+
+bool SingleInstance::lockFolder() {
     struct stat status {};
     int fd = ::open(filesFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0 && ::fstat(fd, &status) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -256,54 +296,127 @@ SingleInstance::Claim SingleInstance::claim(const CopyRequest& request) {
     } else if (fd >= 0 && errno == EWOULDBLOCK) {
         const pid_t other = flockHolder(status.st_dev, status.st_ino);
         ::close(fd);
-        if (other > 0 && userOf(other) != static_cast<long>(::geteuid())) {
-            warn("process " + std::to_string(other) + " of another user locks " + filesFolder +
-                 "; that lock is not respected.");
-            if (runtimeLock >= 0) {
-                // This is the user's one copy on the files: its saves do not wait on the
-                // other user's lock either.
-                setFolderHeldForRun(status.st_dev, status.st_ino);
-                savesUnlocked = true;
-            }
-        } else {
+        if (other <= 0 || userOf(other) == static_cast<long>(::geteuid())) {
             // A copy of this user that this one cannot reach: it runs with another runtime
             // folder, or holds the lock without one.
             holder = other;
-            closeIfOpen(runtimeLock);
-            closeIfOpen(runtimeFolder);
-            return Claim::NotAnswering;
+            return false;
+        }
+        warn("process " + std::to_string(other) + " of another user locks " + filesFolder +
+             "; that lock is not respected.");
+        if (!meetings.empty()) {
+            // This is the user's one copy on the files: its saves do not wait on the
+            // other user's lock either.
+            setFolderHeldForRun(status.st_dev, status.st_ino);
+            savesUnlocked = true;
         }
     } else if (fd >= 0) {
         ::close(fd); // a file system without locks
     }
+    return true;
+}
 
-    if (runtimeLock >= 0) {
-        // The lock makes the socket's name this copy's: one left by a copy that was killed
-        // goes.
-        const std::string name = socketName + kSocketExtension;
-        ::unlinkat(runtimeFolder, name.c_str(), 0);
-        FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string path = socketAddress(runtime, runtimeFolder, name);
-        std::memcpy(address.sun_path, path.data(), path.size());
-        if (socket.get() >= 0 &&
-            ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
-                0 &&
-            ::listen(socket.get(), kBacklog) == 0) {
-            listening = true;
-            listener = new RequestListener(socket.release(), this);
-            connect(listener, &RequestListener::requested, this, &SingleInstance::requested);
-        } else {
-            warn("cannot listen for later copies (" + errorText(errno) + ").");
+void SingleInstance::listenAs(Meeting& meeting) {
+    // The lock makes the socket's name this copy's: one left by a copy that was killed goes.
+    const std::string name = meeting.name + kSocketExtension;
+    ::unlinkat(runtimeFolder, name.c_str(), 0);
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = socketAddress(runtimePath, runtimeFolder, name);
+    std::memcpy(address.sun_path, path.data(), path.size());
+    if (socket.get() >= 0 &&
+        ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::listen(socket.get(), kBacklog) == 0) {
+        meeting.listener = new RequestListener(socket.release(), this);
+        for (const QString& command : std::as_const(commands)) {
+            meeting.listener->acceptCommand(command);
         }
+        connect(meeting.listener, &RequestListener::requested, this, &SingleInstance::requested);
+    } else {
+        warn("cannot listen for later copies (" + errorText(errno) + ").");
+    }
+}
+
+SingleInstance::Claim SingleInstance::claim(const CopyRequest& request) {
+    holder = 0;
+    struct stat status {};
+    const bool folderMissing = ::stat(filesFolder.c_str(), &status) != 0;
+    const std::vector<std::string> names = rendezvousNames(filesFolder);
+    runtimePath = rendezvousFolder();
+    if (runtimePath.empty()) {
+        warn("no private runtime folder (XDG_RUNTIME_DIR); a second copy cannot reach this one.");
+    } else if (!names.empty()) {
+        runtimeFolder = ::open(runtimePath.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // A copy that started before the folder, or one of its parents, existed goes by the
+        // name of a parent: asked first, without taking (or making) those names.
+        for (std::size_t i = 1; runtimeFolder >= 0 && i < names.size(); ++i) {
+            const FileDescriptor earlier(lockName(runtimeFolder, names[i], false));
+            if (earlier.get() < 0 && errno == EWOULDBLOCK) {
+                return handOver(names[i], request);
+            }
+        }
+        FileDescriptor lock(runtimeFolder < 0 ? -1 : lockName(runtimeFolder, names[0], true));
+        if (lock.get() >= 0) {
+            meetings.push_back({names[0], lock.release(), nullptr});
+        } else if (runtimeFolder >= 0 && errno == EWOULDBLOCK) {
+            // Another copy of this user runs on the files: it may still be coming up.
+            return handOver(names[0], request);
+        } else {
+            warn("cannot take the lock in " + runtimePath + " (" + errorText(errno) + ").");
+        }
+    }
+
+    if (!lockFolder()) {
+        for (Meeting& meeting : meetings) {
+            closeIfOpen(meeting.lock);
+        }
+        meetings.clear();
+        closeIfOpen(runtimeFolder);
+        return Claim::NotAnswering;
+    }
+    for (Meeting& meeting : meetings) {
+        listenAs(meeting);
+    }
+    if (folderMissing) {
+        watchingFolder = true;
+        onFolderPresent([this] { takeFolder(); });
     }
     return Claim::First;
 }
 
+void SingleInstance::takeFolder() {
+    if (folderTried) {
+        return;
+    }
+    folderTried = true; // once: what fails is said on stderr, not at every save
+    const std::string name = rendezvousName(filesFolder);
+    bool held = name.empty() || runtimeFolder < 0;
+    for (const Meeting& meeting : meetings) {
+        held = held || meeting.name == name;
+    }
+    if (!held) {
+        FileDescriptor lock(lockName(runtimeFolder, name, true));
+        if (lock.get() >= 0) {
+            meetings.push_back({name, lock.release(), nullptr});
+            listenAs(meetings.back());
+        } else {
+            warn("cannot take the lock for " + filesFolder + " in " + runtimePath + " (" +
+                 errorText(errno) + ").");
+        }
+    }
+    if (folderLock < 0 && !lockFolder()) {
+        warn("process " + std::to_string(holder) + " of this user also locks " + filesFolder + ".");
+        holder = 0;
+    }
+}
+
 void SingleInstance::acceptCommand(const QString& command) {
-    if (listener != nullptr) {
-        listener->acceptCommand(command);
+    commands.insert(command);
+    for (const Meeting& meeting : meetings) {
+        if (meeting.listener != nullptr) {
+            meeting.listener->acceptCommand(command);
+        }
     }
 }
 

@@ -10,6 +10,12 @@
 //    store's own lock for saves knows this lock and counts it as held (store/file_lock.h);
 //  - a Unix socket beside its lock file, on which it takes requests from copies started
 //    later (request_listener.h; the request form is in copy_request.h).
+// An installed program's folder appears only with its first save. A copy started before
+// that is named by the folder's deepest existing parent and the path below it, and takes
+// the folder's own name and lock as well once its save has made the folder (keeping the
+// first name). A start therefore asks first whether a copy holds the name of one of the
+// folder's parents up to the root (see rendezvousNames()): so it meets a copy that started
+// before the folder or one of its parents existed, whichever of them made it.
 // The private runtime folder is $XDG_RUNTIME_DIR, or else vantry-calendar-UID in $TMPDIR
 // (/tmp when unset), made when missing; either is used only when it is a real folder (no link) of
 // the user with mode 0700. Without one the folder lock alone keeps a second copy out, which then
@@ -23,11 +29,12 @@
 #include "platform/copy_request.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
-#include <memory>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 class QWidget;
 class RequestListener;
@@ -73,24 +80,45 @@ public:
     static bool isPrivateFolder(const std::string& path);
     // The name, without extension, a folder's lock file and socket get: from the device
     // and inode of the folder, or, while it does not exist, of its deepest existing
-    // parent followed by a hash of the missing part.
+    // parent followed by a hash of the missing part. Empty when nothing of it exists.
     static std::string rendezvousName(const std::string& folder);
+    // That name first, then the names the folder had while it and each of its parents in
+    // turn, up to the root, did not exist yet: each from a parent's device and inode and a
+    // hash of the path below it, the parents found without links.
+    static std::vector<std::string> rendezvousNames(const std::string& folder);
 
 signals:
     // A later copy's request, after it had its answer. "activate": come to the front.
     void requested(const QString& command, const QStringList& arguments);
 
 private:
+    // A name this copy holds: its lock file's descriptor and whether it listens there.
+    struct Meeting {
+        std::string name;
+        int lock = -1;
+        RequestListener* listener = nullptr;
+    };
+
+    Claim handOver(const std::string& name, const CopyRequest& request);
+    // Locks the folder for the run; false when a copy of this user holds it (holder says
+    // which, 0 when unknown). Also true when it cannot be locked at all.
+    bool lockFolder();
+    void listenAs(Meeting& meeting);
+    // Once the folder exists: takes its own name and lock beside those already held.
+    void takeFolder();
+
     std::string filesFolder;
+    std::string runtimePath;
     int runtimeFolder = -1;
-    int runtimeLock = -1;
+    std::vector<Meeting> meetings;
     int folderLock = -1;
     // Whether the store's saves count the folder as locked for this run.
     bool savesUnlocked = false;
-    std::string socketName;
-    bool listening = false;
+    // Whether this copy waits for the folder to appear, to take it, and whether it did.
+    bool watchingFolder = false;
+    bool folderTried = false;
     pid_t holder = 0;
-    RequestListener* listener = nullptr;
+    QSet<QString> commands;
 };
 
 // Brings the program's foremost window to the front and gives it the focus: an open modal

@@ -11,6 +11,9 @@ std::string& creatableFolder() {
     return folder;
 }
 
+// Made before main() runs, so it outlives the saves made at exit.
+std::function<void()> folderPresent;
+
 bool isDirectory(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
@@ -29,14 +32,23 @@ void ensureFolderOf(const std::string& path) {
     const std::string& folder = creatableFolder();
     const std::size_t slash = path.rfind('/');
     if (folder.empty() || slash == std::string::npos || path.compare(0, slash + 1, folder) != 0 ||
-        slash + 1 != folder.size() || isDirectory(folder)) {
+        slash + 1 != folder.size()) {
         return;
     }
-    for (std::size_t next = folder.find('/', 1); next != std::string::npos;
-         next = folder.find('/', next + 1)) {
-        const std::string part = folder.substr(0, next);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            return;
+    if (!isDirectory(folder)) {
+        for (std::size_t next = folder.find('/', 1); next != std::string::npos;
+             next = folder.find('/', next + 1)) {
+            const std::string part = folder.substr(0, next);
+            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+                return;
+            }
         }
     }
+    if (folderPresent && isDirectory(folder)) {
+        folderPresent();
+    }
+}
+
+void onFolderPresent(std::function<void()> handler) {
+    folderPresent = std::move(handler);
 }

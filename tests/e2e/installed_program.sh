@@ -2,7 +2,8 @@
 # Installed under a prefix of its own, the program lays down its menu entry, icons, manual
 # page and metadata, all valid; started with HOME and XDG_DATA_HOME in a temporary folder,
 # it keeps a day message and its notes in $XDG_DATA_HOME/vantry-calendar/ (made at the
-# first save) and nothing beside itself. Moved to another prefix it finds the same files,
+# first save) and nothing beside itself; a second start once that folder exists hands over
+# to the copy that started before it. Moved to another prefix it finds the same files,
 # and installed under ~/.local without XDG_DATA_HOME it keeps them in
 # ~/.local/share/vantry-calendar/.
 #   installed_program.sh PROGRAM SCREENSHOT_DIR BUILD_DIR
@@ -74,6 +75,18 @@ type_text "$dialog" "$message"
 keys "$dialog" Return
 wait_gone "$dialog" || e2e_fail "Enter did not close the message dialog"
 wait_bytes "$files/VCalend.INI" "[DATES]\r\n$key=$message\r\n"
+# The running copy began without its folder; a start now finds the folder and must still
+# meet that copy instead of running beside it on the same files.
+(cd "$E2E_TMP" && exec "$APP_DIR/vantry-calendar") >"$E2E_TMP/second.log" 2>&1 &
+second=$!
+e2e_stop_at_exit "$second"
+wait_until 10 process_ended "$second" ||
+    e2e_fail "a second copy started after the first save runs beside the first"
+status=0
+wait "$second" || status=$?
+[[ $status == 0 ]] || e2e_fail "the second copy ended with status $status: $(cat "$E2E_TMP/second.log")"
+[[ $(main_windows | wc -l) == 1 ]] || e2e_fail "more than one main window: $(main_windows)"
+expect_program_running
 click "$window" "$NOTES_X" "$NOTES_Y"
 type_text "$window" "$note"
 close_by_door "$window"

@@ -8,9 +8,11 @@
 #include "platform/request_listener.h"
 #include "platform/single_instance.h"
 #include "store/file_lock.h"
+#include "store/files_folder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -30,6 +32,7 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <set>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -163,6 +166,7 @@ private slots:
     void cleanup();
 
     void theNameComesFromTheFolderItself();
+    void theNamesGoUpToTheRoot();
     void aPrivateFolderIsTheUsersAlone_data();
     void aPrivateFolderIsTheUsersAlone();
     void theRendezvousFallsBackToAFolderOfItsOwn_data();
@@ -177,6 +181,8 @@ private slots:
     void aCopyWithAnotherRuntimeFolderIsKeptOut();
     void theLockHoldsWithoutTheSocket();
     void theStoresLockIsHeldWithTheFolder();
+    void aCopyFromBeforeTheFolderExistedIsMet_data();
+    void aCopyFromBeforeTheFolderExistedIsMet();
 
     void anotherUserCannotReachTheSocket();
     void anotherUsersConnectionIsClosedUnanswered();
@@ -221,6 +227,7 @@ void SingleInstanceTest::init() {
 }
 
 void SingleInstanceTest::cleanup() {
+    allowCreatingFolder({});
     qunsetenv("TMPDIR");
     temp.reset();
 }
@@ -241,6 +248,41 @@ void SingleInstanceTest::theNameComesFromTheFolderItself() {
     QCOMPARE(SingleInstance::rendezvousName(root + "/files/later/data"), later);
     QVERIFY(later != name);
     QVERIFY(SingleInstance::rendezvousName(root + "/files/later/other") != later);
+}
+
+void SingleInstanceTest::theNamesGoUpToTheRoot() {
+    QVERIFY(QFile::link(path(QStringLiteral("files")), path(QStringLiteral("link"))));
+    const std::string root = local(temp->path());
+    const std::string folder = root + "/files/share/data/";
+    // The names the folder has while it is missing, and then while only its parent is.
+    const std::string none = SingleInstance::rendezvousName(folder);
+    QVERIFY(QDir().mkdir(path(QStringLiteral("files/share"))));
+    const std::string parentOnly = SingleInstance::rendezvousName(folder);
+    QVERIFY(QDir().mkdir(path(QStringLiteral("files/share/data"))));
+    const std::string own = SingleInstance::rendezvousName(folder);
+    QVERIFY(none != parentOnly && parentOnly != own && none != own);
+    // Whatever the path to it, the folder's names begin with its own, then those it had
+    // before, and end with one from the root.
+    struct stat top {};
+    QVERIFY(::stat("/", &top) == 0);
+    const std::string fromRoot =
+        "vantry-calendar-" + std::to_string(top.st_dev) + "-" + std::to_string(top.st_ino) + "-";
+    for (const std::string& way :
+         {folder, root + "/link/share/data", root + "/link/../files/share/data/."}) {
+        const std::vector<std::string> names = SingleInstance::rendezvousNames(way);
+        QVERIFY(names.size() >= 5);
+        QCOMPARE(names[0], own);
+        QCOMPARE(names[1], parentOnly);
+        QCOMPARE(names[2], none);
+        QCOMPARE(names.back().rfind(fromRoot, 0), std::size_t{0});
+        QCOMPARE(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+    }
+    // Those of a missing folder start from its deepest existing parent; a ".." below a
+    // missing folder leaves it.
+    const std::vector<std::string> missing =
+        SingleInstance::rendezvousNames(root + "/link/share/data/later/x/../");
+    QCOMPARE(missing.size(), SingleInstance::rendezvousNames(folder).size());
+    QCOMPARE(missing[0], SingleInstance::rendezvousName(folder + "later"));
 }
 
 void SingleInstanceTest::aPrivateFolderIsTheUsersAlone_data() {
@@ -494,6 +536,62 @@ void SingleInstanceTest::theStoresLockIsHeldWithTheFolder() {
     const DirectoryLock save(files(), 0ms);
     QVERIFY(save.held());
     QVERIFY(!DirectoryLock(files(), 0ms).granted());
+}
+
+void SingleInstanceTest::aCopyFromBeforeTheFolderExistedIsMet_data() {
+    // What appears while the first copy runs: its own save makes the folder (the copy knows
+    // it first), something else makes it, or only its parent (a later start knows it first).
+    QTest::addColumn<QString>("appears");
+    QTest::newRow("the folder, by the copy's save") << "save";
+    QTest::newRow("the folder, by another program") << "folder";
+    QTest::newRow("its parent, by another program") << "parent";
+}
+
+void SingleInstanceTest::aCopyFromBeforeTheFolderExistedIsMet() {
+    QFETCH(QString, appears);
+    QVERIFY(QFile::link(path(QStringLiteral("files")), path(QStringLiteral("link"))));
+    const std::string folder = files() + "share/vantry-calendar/";
+    const QString byLink = path(QStringLiteral("link/share/vantry-calendar/"));
+    const std::string settings = folder + "VCalend.INI";
+    allowCreatingFolder(folder);
+    SingleInstance first(folder);
+    QCOMPARE(first.claim(), SingleInstance::Claim::First);
+    QVERIFY(!QFile::exists(QString::fromStdString(folder)));
+    QSignalSpy requested(&first, &SingleInstance::requested);
+    if (appears == QLatin1String("save")) {
+        ensureFolderOf(settings);
+    } else if (appears == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(QString::fromStdString(folder)));
+    } else {
+        QVERIFY(QDir().mkdir(QString::fromStdString(files() + "share")));
+    }
+    // A later start, by any path, meets the running copy.
+    auto later = claimElsewhere(folder);
+    const ClaimOutcome outcome = outcomeOf(later);
+    QCOMPARE(outcome.claim, SingleInstance::Claim::HandedOver);
+    QCOMPARE(outcome.holder, ::getpid());
+    Probe byAnotherPath({QStringLiteral("claim"), byLink});
+    QCOMPARE(byAnotherPath.line(), QStringLiteral("claiming"));
+    QCOMPARE(byAnotherPath.line(), QStringLiteral("handed"));
+    QVERIFY(spinUntil([&] { return requested.count() == 2; }));
+
+    // Once a save has found the folder, the copy holds it as a copy started on it would: a
+    // copy with another runtime folder is kept out, the store's lock is the copy's, and a
+    // start through a bind mount of the folder would meet it by the folder's own name.
+    ensureFolderOf(settings);
+    QVERIFY(QFileInfo(QString::fromStdString(folder)).isDir());
+    Probe elsewhere({QStringLiteral("claim"), QString::fromStdString(folder)}, {}, otherRuntime());
+    QCOMPARE(elsewhere.line(), QStringLiteral("claiming"));
+    QCOMPARE(elsewhere.line(), QStringLiteral("silent %1").arg(::getpid()));
+    QVERIFY(DirectoryLock(folder, 0ms).held());
+    const std::string own = socketOf(folder);
+    auto sent = std::async(std::launch::async, [own] {
+        return sendCopyRequest(own, {kActivateCommand, {}}, 5s);
+    });
+    QVERIFY(spinUntil([&] { return sent.wait_for(0s) == std::future_status::ready; }));
+    QCOMPARE(sent.get().outcome, HandOver::Taken);
+    auto last = claimElsewhere(folder);
+    QCOMPARE(outcomeOf(last).claim, SingleInstance::Claim::HandedOver);
 }
 
 void SingleInstanceTest::anotherUserCannotReachTheSocket() {

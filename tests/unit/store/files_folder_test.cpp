@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -22,7 +23,10 @@ bool isDirectory(const std::string& path) {
 class FilesFolderTest : public StoreTest {
 protected:
     void SetUp() override { allowCreatingFolder(folder); }
-    void TearDown() override { allowCreatingFolder(""); }
+    void TearDown() override {
+        allowCreatingFolder("");
+        onFolderPresent({});
+    }
 
     std::string folder = temp.path("share/vantry-calendar/");
 };
@@ -91,6 +95,27 @@ TEST_F(FilesFolderTest, AFolderThatCannotBeCreatedFailsTheSaveAsBefore) {
     EXPECT_THROW(TIniFile(folder + "VCalend.INI").writeString("DATES", "0101", "x"),
                  ProfileWriteError);
     EXPECT_EQ(directoryEntries(temp.dir()), std::vector<std::string>{"share"});
+}
+
+TEST_F(FilesFolderTest, EachSaveInTheFolderTellsOfItBeforeItGoesOn) {
+    // What the folder held each time it was told of, "missing" when it was not there.
+    std::vector<std::string> told;
+    onFolderPresent([&] {
+        told.push_back(isDirectory(folder) ? std::to_string(directoryEntries(folder).size())
+                                           : "missing");
+    });
+    writeBytes(temp.path("share"), ""); // the folder cannot be made
+    EXPECT_THROW(saveNotes("n", folder + "VCal01.DAT"), FileCreateError);
+    std::filesystem::remove(temp.path("share"));
+    EXPECT_THROW(saveNotes("n", temp.path("other/VCal01.DAT")), FileCreateError);
+    EXPECT_EQ(told, std::vector<std::string>{});
+
+    saveNotes("n", folder + "VCal01.DAT");
+    TIniFile(folder + "VCalend.INI").writeString("DATES", "0101", "x");
+    EXPECT_EQ(told, (std::vector<std::string>{"0", "1"}));
+    onFolderPresent({});
+    saveList({"a"}, folder + "VCal02.DAT");
+    EXPECT_EQ(told.size(), 2u);
 }
 
 } // namespace
