@@ -13,11 +13,13 @@
 #include <QImage>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -74,7 +76,8 @@ class DarkThemeTest : public QObject {
 private slots:
     void initTestCase() {
         // Qt's own light Fusion colours, read before the desktop turns dark.
-        qtLight = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        qtLight = fusion->standardPalette();
         QApplication::setStyle(new DarkDesktopStyle);
         QApplication::setPalette(darkDesktopPalette());
         registerFormFontSubstitutions();
