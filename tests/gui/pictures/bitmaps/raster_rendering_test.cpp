@@ -7,29 +7,11 @@
 #include "tests/gui/pictures/render_helpers.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/ico_writer.h"
+#include "tests/support/test_images.h"
 
 #include <QTest>
 
-namespace {
-
-constexpr QRgb red = 0xFFFF0000;
-constexpr QRgb green = 0xFF00FF00;
-constexpr QRgb blue = 0xFF0000FF;
-constexpr QRgb white = 0xFFFFFFFF;
-
-QImage quadrants(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool left = x < width / 2;
-            const bool top = y < height / 2;
-            image.setPixel(x, y, top ? (left ? red : green) : (left ? blue : 0xFF000000));
-        }
-    }
-    return image;
-}
-
-} // namespace
+using namespace test_images;
 
 class RasterRenderingTest : public QObject {
     Q_OBJECT
@@ -56,8 +38,9 @@ void RasterRenderingTest::bitmapQuadrantsLandInPlace() {
     QFETCH(int, bits);
     QFETCH(int, compression);
     QFETCH(QSize, canvas);
-    const QByteArray file = writeBmp(
-        quadrants(20, 10), {.bits = bits, .compression = static_cast<BmpCompression>(compression)});
+    const QByteArray file =
+        writeBmp(quadrants(20, 10, black),
+                 {.bits = bits, .compression = static_cast<BmpCompression>(compression)});
     const auto graphic = decodePicture(PictureKind::Bitmap, file);
     QCOMPARE(graphic->naturalSize(), QSize(20, 10));
     const QImage image = render(*graphic, canvas);
@@ -112,7 +95,7 @@ void RasterRenderingTest::aBitmapDecodedWhenDrawnLooksLikeTheDecodedOne() {
     QFETCH(QRectF, target);
     QFETCH(QRect, clip);
     QFETCH(qreal, pixelRatio);
-    const QByteArray file = writeBmp(quadrants(41, 29), {.bits = bits});
+    const QByteArray file = writeBmp(quadrants(41, 29, black), {.bits = bits});
     const auto lazy = RasterGraphic::fromBitmapFile(file);
     const RasterGraphic decoded(decodeBmp(file));
     QCOMPARE(lazy->naturalSize(), decoded.naturalSize());

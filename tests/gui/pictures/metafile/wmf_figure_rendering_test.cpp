@@ -2,27 +2,12 @@
 // the logical window mapped onto targets of other sizes.
 
 #include "tests/support/bmp_writer.h"
+#include "tests/support/test_images.h"
 #include "wmf_test_records.h"
 
 #include <QTest>
 
 using namespace wmf_test;
-
-namespace {
-
-QImage quadrants(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool left = x < width / 2;
-            const bool top = y < height / 2;
-            image.setPixel(x, y, top ? (left ? red : green) : (left ? blue : black));
-        }
-    }
-    return image;
-}
-
-} // namespace
 
 class WmfFigureRenderingTest : public QObject {
     Q_OBJECT
@@ -45,7 +30,7 @@ void WmfFigureRenderingTest::figuresLandInPlace_data() {
     QTest::addColumn<QList<QPoint>>("points");
     QTest::addColumn<QList<uint>>("colours");
 
-    const QByteArray dib = writeDib(quadrants(4, 4), {.bits = 24});
+    const QByteArray dib = writeDib(test_images::quadrants(4, 4, black), {.bits = 24});
     QImage checker(2, 2, QImage::Format_RGB32);
     checker.setPixel(0, 0, red);
     checker.setPixel(1, 1, red);

@@ -3,17 +3,18 @@
 
 #include "pictures/picture_loader.h"
 #include "tests/gui/pictures/render_helpers.h"
+#include "tests/support/test_images.h"
 #include "tests/support/wmf_writer.h"
 
 #include <QImage>
 
 namespace wmf_test {
 
-inline constexpr QRgb red = 0xFFFF0000;
-inline constexpr QRgb green = 0xFF00FF00;
-inline constexpr QRgb blue = 0xFF0000FF;
-inline constexpr QRgb white = 0xFFFFFFFF;
-inline constexpr QRgb black = 0xFF000000;
+using test_images::black;
+using test_images::blue;
+using test_images::green;
+using test_images::red;
+using test_images::white;
 
 inline constexpr int nullPen = 5;
 inline constexpr int hatched = 2;

@@ -4,6 +4,7 @@
 #include "pictures/bitmaps/bmp_decoder.h"
 #include "pictures/reading/picture_load_error.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/test_images.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +12,9 @@
 
 namespace {
 
-constexpr QRgb red = 0xFFFF0000;
-constexpr QRgb green = 0xFF00FF00;
-constexpr QRgb blue = 0xFF0000FF;
-constexpr QRgb white = 0xFFFFFFFF;
-constexpr QRgb black = 0xFF000000;
-constexpr QRgb yellow = 0xFFFFFF00;
-
-// Red, green, blue and white quadrants, so a flip or a mirror shows; the first row has a
-// few single pixels, so run-length coders need their absolute mode.
-QImage quadrants(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool left = x < width / 2;
-            const bool top = y < height / 2;
-            image.setPixel(x, y, top ? (left ? red : green) : (left ? blue : white));
-        }
-    }
-    for (int x = 1; x < width; x += 2) {
-        image.setPixel(x, 0, x % 4 == 1 ? black : yellow);
-    }
-    return image;
-}
+// The bitmaps here are mostly speckledQuadrants: a flip or a mirror shows, and run-length
+// coders need their absolute mode.
+using namespace test_images;
 
 // For one bit per pixel: red where the quadrants are red or white, blue elsewhere.
 QImage twoColourQuadrants(int width, int height) {
@@ -140,7 +121,7 @@ TEST(BmpDecoder, decodesEveryLayoutPixelForPixel) {
             SCOPED_TRACE(std::string(row.name) + ", " + std::to_string(size.width()) + " wide");
             const QImage expected = row.layout.bits == 1
                                         ? twoColourQuadrants(size.width(), size.height())
-                                        : quadrants(size.width(), size.height());
+                                        : speckledQuadrants(size.width(), size.height());
             const QImage decoded = decodeBmp(writeBmp(expected, row.layout));
             EXPECT_TRUE(samePixels(decoded, expected));
             EXPECT_FALSE(decoded.hasAlphaChannel());
@@ -159,7 +140,7 @@ TEST(BmpDecoder, decodesAnyPartAsTheWholeDecodesIt) {
         SCOPED_TRACE(row.name);
         const QImage picture = row.layout.bits == 1
                                    ? twoColourQuadrants(size.width(), size.height())
-                                   : quadrants(size.width(), size.height());
+                                   : speckledQuadrants(size.width(), size.height());
         const QByteArray file = writeBmp(picture, row.layout);
         const CheckedDib checked = checkBmp(file);
         const bool compressed = row.layout.compression == BmpCompression::Rle4 ||
@@ -329,7 +310,7 @@ TEST(BmpDecoder, indexBeyondAShortPaletteIsBlack) {
 }
 
 TEST(BmpDecoder, pixelOffsetDecidesWherePixelsAndPaletteEnd) {
-    const QImage picture = quadrants(6, 4);
+    const QImage picture = speckledQuadrants(6, 4);
     {
         SCOPED_TRACE("gap between palette and pixels");
         QByteArray file = writeBmp(picture, {.bits = 24});
@@ -356,7 +337,7 @@ TEST(BmpDecoder, pixelOffsetDecidesWherePixelsAndPaletteEnd) {
 TEST(BmpDecoder, pixelOffsetInsideAColourTableOfStatedLengthStartsThePixelsAfterIt) {
     // The header says how many entries the table has and the offset points into them: the
     // pixels follow the whole table, as the common readers take them.
-    const QImage picture = quadrants(6, 4);
+    const QImage picture = speckledQuadrants(6, 4);
     const struct {
         const char* name;
         BmpLayout layout;
@@ -382,7 +363,7 @@ TEST(BmpDecoder, pixelOffsetInsideAColourTableOfImpliedLengthKeepsTheWholeTable)
     // With no count of entries the table is as long as the depth allows, and writers that
     // write fewer put the pixels where the offset says, over the rest of it; the colours
     // they use stand in the table behind them.
-    const QImage picture = quadrants(6, 4);
+    const QImage picture = speckledQuadrants(6, 4);
     const struct {
         const char* name;
         BmpLayout layout;
@@ -421,7 +402,7 @@ TEST(BmpDecoder, colourTableCutByTheFileEndLeavesTheRestBlack) {
 }
 
 TEST(BmpDecoder, lastRowMayLackItsPadding) {
-    const QImage picture = quadrants(5, 3);
+    const QImage picture = speckledQuadrants(5, 3);
     const QByteArray file = writeBmp(picture, {.bits = 24});
     EXPECT_TRUE(samePixels(decodeBmp(file.chopped(1)), picture));
     EXPECT_THROW(decodeBmp(file.chopped(2)), PictureLoadError);
@@ -431,7 +412,7 @@ namespace {
 
 // A valid 24-bit header for width x height with no pixels behind it.
 QByteArray headerOnly(qint32 width, qint32 height) {
-    QByteArray file = writeBmp(quadrants(2, 2), {.bits = 24});
+    QByteArray file = writeBmp(speckledQuadrants(2, 2), {.bits = 24});
     file.truncate(54);
     putU32(file, 18, static_cast<quint32>(width));
     putU32(file, 22, static_cast<quint32>(height));
@@ -441,7 +422,7 @@ QByteArray headerOnly(qint32 width, qint32 height) {
 } // namespace
 
 TEST(BmpDecoder, brokenFilesFail) {
-    const QByteArray good = writeBmp(quadrants(4, 4), {.bits = 8});
+    const QByteArray good = writeBmp(speckledQuadrants(4, 4), {.bits = 8});
     auto patched = [&good](qsizetype offset, std::initializer_list<int> values) {
         QByteArray file = good;
         qsizetype at = offset;
@@ -466,7 +447,7 @@ TEST(BmpDecoder, brokenFilesFail) {
         {"header size beyond file", patched(14, {100}).first(14 + 60)},
         {"depth 7", patched(28, {7})},
         {"RLE8 at 4 bits",
-         writeBmp(quadrants(4, 4), {.bits = 4, .compression = BmpCompression::Rle4})
+         writeBmp(speckledQuadrants(4, 4), {.bits = 4, .compression = BmpCompression::Rle4})
              .replace(30, 1, "\x01")},
         {"JPEG compression", patched(30, {4})},
         {"pixel offset inside the header", patched(10, {20, 0, 0, 0})},
@@ -479,11 +460,11 @@ TEST(BmpDecoder, brokenFilesFail) {
         {"most negative height", headerOnly(1, std::numeric_limits<qint32>::min())},
         {"more than 64 M pixels", headerOnly(16384, 4097)},
         {"bit field mask with a gap",
-         writeBmp(quadrants(2, 2), {.bits = 16,
-                                    .compression = BmpCompression::Bitfields,
-                                    .redMask = 0x5000,
-                                    .greenMask = 0x07E0,
-                                    .blueMask = 0x001F})},
+         writeBmp(speckledQuadrants(2, 2), {.bits = 16,
+                                            .compression = BmpCompression::Bitfields,
+                                            .redMask = 0x5000,
+                                            .greenMask = 0x07E0,
+                                            .blueMask = 0x001F})},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);

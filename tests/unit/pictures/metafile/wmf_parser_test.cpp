@@ -4,16 +4,14 @@
 #include "pictures/metafile/wmf_parser.h"
 #include "pictures/reading/picture_load_error.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/test_images.h"
 #include "tests/support/wmf_writer.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr QRgb red = 0xFFFF0000;
-constexpr QRgb green = 0xFF00FF00;
-constexpr QRgb blue = 0xFF0000FF;
-constexpr QRgb white = 0xFFFFFFFF;
+using namespace test_images;
 
 // The commands of the given kind, in order.
 template <typename Body> std::vector<Body> commandsOf(const WmfPicture& picture) {
@@ -24,18 +22,6 @@ template <typename Body> std::vector<Body> commandsOf(const WmfPicture& picture)
         }
     }
     return found;
-}
-
-QImage quadrants(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool left = x < width / 2;
-            const bool top = y < height / 2;
-            image.setPixel(x, y, top ? (left ? red : green) : (left ? blue : white));
-        }
-    }
-    return image;
 }
 
 } // namespace
