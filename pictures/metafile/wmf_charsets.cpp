@@ -1,17 +1,56 @@
 #include "pictures/metafile/wmf_charsets.h"
 
 #include "pictures/metafile/wmf_symbol_table.h"
+#include "platform/code_pages.h"
 #include "platform/text_codec.h"
 
 #include <QStringDecoder>
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace {
 
-// The code page behind each character set, as Qt's (ICU's) converter names it, and
-// whether it is one of the double-byte sets.
+// The sets whose code pages the data files' tables hold (code_pages.h) read through them.
+std::optional<CodePage> tableCodePageOf(int charset) {
+    switch (charset) {
+    case EastEuropeCharset:
+        return CodePage::windows1250;
+    case RussianCharset:
+        return CodePage::windows1251;
+    case GreekCharset:
+        return CodePage::windows1253;
+    case TurkishCharset:
+        return CodePage::windows1254;
+    case BalticCharset:
+        return CodePage::windows1257;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The tables keep a byte the code page leaves undefined as a private-use character, so the
+// data files survive the trip; a picture's text shows the replacement character for it, as
+// it did when the system's converter read these sets (undefined bytes below 0xA0 are their
+// control characters in both). The converter read one of them, the Greek 0xAA, as U+00AA;
+// pictures keep that.
+QString decodeTableText(CodePage page, QByteArrayView bytes) {
+    QString text = decodeCodePage(
+        page, std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
+    for (QChar& character : text) {
+        const char16_t code = character.unicode();
+        if (code >= 0xF7A0 && code <= 0xF7FF) {
+            const bool greekOrdinal = page == CodePage::windows1253 && code == 0xF7AA;
+            character = greekOrdinal ? QChar(u'\u00AA') : QChar(QChar::ReplacementCharacter);
+        }
+    }
+    return text;
+}
+
+// The code page of each other set, as Qt's (ICU's) converter names it, and whether it is
+// one of the double-byte sets.
 struct CharsetPage {
     const char* name;
     bool doubleByte;
@@ -19,21 +58,11 @@ struct CharsetPage {
 
 const CharsetPage* codePageOf(int charset) {
     static const std::map<int, CharsetPage> pages{
-        {MacCharset, {"macintosh", false}},
-        {ShiftJisCharset, {"windows-932", true}},
-        {HangulCharset, {"windows-949", true}},
-        {Gb2312Charset, {"windows-936", true}},
-        {ChineseBig5Charset, {"windows-950", true}},
-        {GreekCharset, {"windows-1253", false}},
-        {TurkishCharset, {"windows-1254", false}},
-        {VietnameseCharset, {"windows-1258", false}},
-        {HebrewCharset, {"windows-1255", false}},
-        {ArabicCharset, {"windows-1256", false}},
-        {BalticCharset, {"windows-1257", false}},
-        {RussianCharset, {"windows-1251", false}},
-        {ThaiCharset, {"windows-874", false}},
-        {EastEuropeCharset, {"windows-1250", false}},
-        {OemCharset, {"IBM437", false}},
+        {MacCharset, {"macintosh", false}},          {ShiftJisCharset, {"windows-932", true}},
+        {HangulCharset, {"windows-949", true}},      {Gb2312Charset, {"windows-936", true}},
+        {ChineseBig5Charset, {"windows-950", true}}, {VietnameseCharset, {"windows-1258", false}},
+        {HebrewCharset, {"windows-1255", false}},    {ArabicCharset, {"windows-1256", false}},
+        {ThaiCharset, {"windows-874", false}},       {OemCharset, {"IBM437", false}},
     };
     const auto found = pages.find(charset);
     return found == pages.end() ? nullptr : &found->second;
@@ -107,6 +136,9 @@ QString decodeWindows1252(QByteArrayView bytes) {
 WmfDecodedText decodeCharset(QByteArrayView bytes, int charset) {
     if (charset == SymbolCharset) {
         return decodeSymbol(bytes);
+    }
+    if (const std::optional<CodePage> page = tableCodePageOf(charset)) {
+        return oneBytePerCharacter(decodeTableText(*page, bytes));
     }
     const CharsetPage* page = codePageOf(charset);
     QStringDecoder* decoder = page ? decoderFor(page->name) : nullptr;
