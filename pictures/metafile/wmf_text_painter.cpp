@@ -93,32 +93,20 @@ QFont deviceFont(const WmfFont& font, qreal scaleY) {
     return result;
 }
 
-void paintText(QPainter& painter, const QTransform& logicalToDevice, const WmfText& text,
-               const WmfBackground& background, QPointF& currentPosition) {
-    const qreal scaleX = std::abs(logicalToDevice.m11());
-    const qreal scaleY = std::abs(logicalToDevice.m22());
-    if (scaleX == 0 || scaleY == 0 || !std::isfinite(scaleX) || !std::isfinite(scaleY)) {
-        return;
-    }
-    const QTransform device = painter.transform();
-    painter.save();
-    if (text.opaqueRect) {
-        painter.fillRect(logicalToDevice.mapRect(*text.opaqueRect),
-                         QColor::fromRgb(background.colour));
-    }
-    if (text.clipRect) {
-        painter.setClipRect(logicalToDevice.mapRect(*text.clipRect), Qt::IntersectClip);
-    }
+namespace {
 
-    const bool updatesPosition = (text.align & wmf::TaUpdateCp) != 0;
-    const QPointF origin = logicalToDevice.map(updatesPosition ? currentPosition : text.origin);
-    const QFont font = deviceFont(text.font, scaleY);
-    const QFontMetricsF metrics(font);
-    // Glyphs are laid out in font pixels; the stretch turns them into device pixels.
-    const qreal stretch = scaleX / scaleY;
-    // The distance from each character to the next in font pixels: the record's own, or
-    // the font's advances with SetTextCharExtra's and SetTextJustification's space; empty
-    // when the font lays the string out alone.
+// The text laid out in font pixels, before the stretch turns them into device pixels.
+struct TextLayout {
+    // The distance from each character to the next: the record's own, or the font's
+    // advances with SetTextCharExtra's and SetTextJustification's space; empty when the
+    // font lays the string out alone.
+    std::vector<qreal> steps;
+    qreal width = 0;
+    // Where the first character's baseline starts, from the reference point.
+    QPointF start;
+};
+
+std::vector<qreal> characterSteps(const WmfText& text, const QFontMetricsF& metrics, qreal scaleY) {
     std::vector<qreal> steps;
     if (!text.advances.empty()) {
         for (int advance : text.advances) {
@@ -130,85 +118,150 @@ void paintText(QPainter& painter, const QTransform& logicalToDevice, const WmfTe
             steps.push_back(metrics.horizontalAdvance(character) + extra * scaleY);
         }
     }
-    qreal width = 0;
-    if (steps.empty()) {
-        width = metrics.horizontalAdvance(text.text);
+    return steps;
+}
+
+// The reference point is the left, centre or right end of the text, and its top, baseline
+// or bottom.
+TextLayout layOut(const WmfText& text, const QFontMetricsF& metrics, qreal scaleY) {
+    TextLayout layout;
+    layout.steps = characterSteps(text, metrics, scaleY);
+    if (layout.steps.empty()) {
+        layout.width = metrics.horizontalAdvance(text.text);
     } else {
-        for (qreal step : steps) {
-            width += step;
+        for (qreal step : layout.steps) {
+            layout.width += step;
         }
     }
     const int horizontal = text.align & wmf::TaHorizontalMask;
-    const qreal left = horizontal == wmf::TaCenter  ? -width / 2
-                       : horizontal == wmf::TaRight ? -width
-                                                    : 0;
+    layout.start.setX(horizontal == wmf::TaCenter  ? -layout.width / 2
+                      : horizontal == wmf::TaRight ? -layout.width
+                                                   : 0);
     const int vertical = text.align & wmf::TaVerticalMask;
-    const qreal baseline = vertical == wmf::TaBaseline ? 0
-                           : vertical == wmf::TaBottom ? -metrics.descent()
-                                                       : metrics.ascent();
-    const qreal angle = text.font.escapement / 10.0;
+    layout.start.setY(vertical == wmf::TaBaseline ? 0
+                      : vertical == wmf::TaBottom ? -metrics.descent()
+                                                  : metrics.ascent());
+    return layout;
+}
 
+// ExtTextOut's opaque rectangle and clip rectangle, given in logical units.
+void fillAndClipRectangles(QPainter& painter, const QTransform& logicalToDevice,
+                           const WmfText& text, const WmfBackground& background) {
+    if (text.opaqueRect) {
+        painter.fillRect(logicalToDevice.mapRect(*text.opaqueRect),
+                         QColor::fromRgb(background.colour));
+    }
+    if (text.clipRect) {
+        painter.setClipRect(logicalToDevice.mapRect(*text.clipRect), Qt::IntersectClip);
+    }
+}
+
+// Glyphs stretched far out of their proportions (a stretched font in a squeezed window)
+// are filled as outlines: Qt's glyph cache renders them as bitmaps, which FreeType fails to
+// make at such shapes.
+bool drawsOutlines(const QFont& font, qreal stretch) {
+    const qreal fontStretch = font.stretch() > 0 ? font.stretch() / 100.0 : 1.0;
+    const qreal shape = stretch * fontStretch;
+    return shape > maxGlyphStretch || shape < 1 / maxGlyphStretch;
+}
+
+void drawGlyphs(QPainter& painter, const QFont& font, QRgb colour, bool outlines, QPointF at,
+                const QString& glyphs) {
+    if (!outlines) {
+        painter.drawText(at, glyphs);
+        return;
+    }
+    QPainterPath path;
+    path.addText(at, font, glyphs);
+    painter.fillPath(path, QColor::fromRgb(colour));
+    // Squeezed that far, stems (or bars) come out thinner than a pixel and fade away; a
+    // hairline along the outline keeps each one at least a pixel wide, as the hinted glyphs
+    // of a narrow font are.
+    painter.strokePath(path, QPen(QColor::fromRgb(colour), 0));
+}
+
+// The glyphs at their places, on a painter whose origin is the reference point and whose
+// x axis runs along the baseline in font pixels.
+void drawText(QPainter& painter, const QFont& font, const WmfText& text, const TextLayout& layout,
+              bool outlines, qreal scaleY) {
+    if (layout.steps.empty()) {
+        drawGlyphs(painter, font, text.colour, outlines, layout.start, text.text);
+        return;
+    }
+    // Each character at its own place: the distances are in logical units, and a positive
+    // vertical one moves the next character up, along the font's ascent.
+    QPointF at = layout.start;
+    const auto count = std::min(text.text.size(), static_cast<qsizetype>(layout.steps.size()));
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        drawGlyphs(painter, font, text.colour, outlines, at, QString(text.text[i]));
+        at.rx() += layout.steps[index];
+        if (index < text.verticalAdvances.size()) {
+            at.ry() -= text.verticalAdvances[index] * scaleY;
+        }
+    }
+}
+
+// With TA_UPDATECP the position moves along the baseline to the far end of the text (it
+// stays for centred text) and, with ETO_PDY, up by the vertical distances, measured back in
+// logical units.
+void moveCurrentPosition(QPointF& currentPosition, const QTransform& logicalToDevice,
+                         const WmfText& text, qreal width, qreal stretch, qreal scaleY) {
+    const int horizontal = text.align & wmf::TaHorizontalMask;
+    if (horizontal == wmf::TaCenter) {
+        return;
+    }
+    const qreal deviceWidth = width * stretch * (horizontal == wmf::TaRight ? -1 : 1);
+    qreal rise = 0;
+    for (int distance : text.verticalAdvances) {
+        rise += distance * scaleY;
+    }
+    const qreal radians = text.font.escapement / 10.0 * std::numbers::pi / 180;
+    const qreal cosine = std::cos(radians);
+    const qreal sine = std::sin(radians);
+    currentPosition += QPointF((deviceWidth * cosine - rise * sine) / logicalToDevice.m11(),
+                               (-deviceWidth * sine - rise * cosine) / logicalToDevice.m22());
+}
+
+} // namespace
+
+void paintText(QPainter& painter, const QTransform& logicalToDevice, const WmfText& text,
+               const WmfBackground& background, QPointF& currentPosition) {
+    const qreal scaleX = std::abs(logicalToDevice.m11());
+    const qreal scaleY = std::abs(logicalToDevice.m22());
+    if (scaleX == 0 || scaleY == 0 || !std::isfinite(scaleX) || !std::isfinite(scaleY)) {
+        return;
+    }
+    const QTransform device = painter.transform();
+    painter.save();
+    fillAndClipRectangles(painter, logicalToDevice, text, background);
+
+    const bool updatesPosition = (text.align & wmf::TaUpdateCp) != 0;
+    const QPointF origin = logicalToDevice.map(updatesPosition ? currentPosition : text.origin);
+    const QFont font = deviceFont(text.font, scaleY);
+    const QFontMetricsF metrics(font);
+    const TextLayout layout = layOut(text, metrics, scaleY);
+    // Glyphs are laid out in font pixels; the stretch turns them into device pixels.
+    const qreal stretch = scaleX / scaleY;
+
+    // From here the painter draws from the reference point along the baseline, turned by
+    // the escapement and stretched, glyphs upright whatever the mapping's signs.
     painter.setTransform(device);
     painter.translate(origin);
-    painter.rotate(-angle);
+    painter.rotate(-text.font.escapement / 10.0);
     painter.scale(stretch, 1);
     if (background.opaque) {
-        painter.fillRect(QRectF(left, baseline - metrics.ascent(), width, metrics.height()),
+        painter.fillRect(QRectF(layout.start.x(), layout.start.y() - metrics.ascent(), layout.width,
+                                metrics.height()),
                          QColor::fromRgb(background.colour));
     }
     painter.setFont(font);
     painter.setPen(QColor::fromRgb(text.colour));
     painter.setBackgroundMode(Qt::TransparentMode);
-    // Glyphs stretched far out of their proportions (a stretched font in a squeezed
-    // window) are filled as outlines: Qt's glyph cache renders them as bitmaps, which
-    // FreeType fails to make at such shapes.
-    const qreal fontStretch = font.stretch() > 0 ? font.stretch() / 100.0 : 1.0;
-    const qreal shape = stretch * fontStretch;
-    const bool outlines = shape > maxGlyphStretch || shape < 1 / maxGlyphStretch;
-    const auto drawGlyphs = [&painter, &font, &text, outlines](QPointF at, const QString& glyphs) {
-        if (outlines) {
-            QPainterPath path;
-            path.addText(at, font, glyphs);
-            const QColor colour = QColor::fromRgb(text.colour);
-            painter.fillPath(path, colour);
-            // Squeezed that far, stems (or bars) come out thinner than a pixel and fade
-            // away; a hairline along the outline keeps each one at least a pixel wide, as
-            // the hinted glyphs of a narrow font are.
-            painter.strokePath(path, QPen(colour, 0));
-        } else {
-            painter.drawText(at, glyphs);
-        }
-    };
-    if (steps.empty()) {
-        drawGlyphs(QPointF(left, baseline), text.text);
-    } else {
-        // Each character at its own place: the distances are in logical units, and a
-        // positive vertical one moves the next character up, along the font's ascent.
-        QPointF at(left, baseline);
-        const auto count = std::min(text.text.size(), static_cast<qsizetype>(steps.size()));
-        for (qsizetype i = 0; i < count; ++i) {
-            const auto index = static_cast<std::size_t>(i);
-            drawGlyphs(at, QString(text.text[i]));
-            at.rx() += steps[index];
-            if (index < text.verticalAdvances.size()) {
-                at.ry() -= text.verticalAdvances[index] * scaleY;
-            }
-        }
-    }
+    drawText(painter, font, text, layout, drawsOutlines(font, stretch), scaleY);
     painter.restore();
 
-    if (updatesPosition && horizontal != wmf::TaCenter) {
-        // The position moves along the baseline to the far end of the text and, with
-        // ETO_PDY, up by the vertical distances, measured back in logical units.
-        const qreal deviceWidth = width * stretch * (horizontal == wmf::TaRight ? -1 : 1);
-        qreal rise = 0;
-        for (int distance : text.verticalAdvances) {
-            rise += distance * scaleY;
-        }
-        const qreal radians = angle * std::numbers::pi / 180;
-        const qreal cosine = std::cos(radians);
-        const qreal sine = std::sin(radians);
-        currentPosition += QPointF((deviceWidth * cosine - rise * sine) / logicalToDevice.m11(),
-                                   (-deviceWidth * sine - rise * cosine) / logicalToDevice.m22());
+    if (updatesPosition) {
+        moveCurrentPosition(currentPosition, logicalToDevice, text, layout.width, stretch, scaleY);
     }
 }
