@@ -1,6 +1,6 @@
 #include "pictures/picture_file.h"
 
-#include "pictures/picture_load_error.h"
+#include "pictures/reading/picture_load_error.h"
 #include "store/file_descriptor.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "pictures/picture_loader.h"
 
-#include "pictures/ico_decoder.h"
+#include "pictures/bitmaps/ico_decoder.h"
+#include "pictures/bitmaps/raster_graphic.h"
+#include "pictures/metafile/wmf_parser.h"
+#include "pictures/metafile/wmf_player.h"
 #include "pictures/picture_file.h"
-#include "pictures/picture_limits.h"
-#include "pictures/raster_graphic.h"
-#include "pictures/wmf_parser.h"
-#include "pictures/wmf_player.h"
+#include "pictures/reading/picture_limits.h"
 
 #include <initializer_list>
 #include <QFile>

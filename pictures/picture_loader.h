@@ -6,7 +6,7 @@
 //   .WMF -> wmf_parser (records to commands)     -> WmfGraphic (replays them in draw)
 // Every failure is a PictureLoadError.
 
-#include "pictures/picture_load_error.h"
+#include "pictures/reading/picture_load_error.h"
 #include "platform/graphic.h"
 
 #include <QByteArray>

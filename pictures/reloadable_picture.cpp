@@ -1,6 +1,6 @@
 #include "pictures/reloadable_picture.h"
 
-#include "pictures/raster_graphic.h"
+#include "pictures/bitmaps/raster_graphic.h"
 
 #include <sys/stat.h>
 

@@ -1,19 +1,18 @@
 #include "resources/xpm_pictures.h"
 
-#include "resources/xpm_image.h"
+#include <QImage>
 
 #include <cstring>
-#include <iterator>
 
 #include "xpm_tables.inc"
 
 QPixmap xpmPicture(const char* resourcePath) {
-    for (const XpmEntry& entry : kXpmEntries) {
+    for (const PictureEntry& entry : kPictureEntries) {
         if (std::strcmp(entry.path, resourcePath) == 0) {
-            const QImage image = xpmImage({entry.lines, entry.lineCount});
-            if (image.isNull()) {
-                qFatal("the compiled-in picture %s does not decode", resourcePath);
-            }
+            // The image reads the array in place; the pixmap takes its own copy.
+            const QImage image(reinterpret_cast<const uchar*>(entry.pixels), entry.width,
+                               entry.height, entry.width * 4,
+                               entry.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
             return QPixmap::fromImage(image);
         }
     }

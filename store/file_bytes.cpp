@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,82 +19,114 @@ std::size_t roundUpToPage(std::size_t n) {
     return (n + kPage - 1) / kPage * kPage;
 }
 
-} // namespace
+// O_NONBLOCK keeps a FIFO at the path from blocking the open; it has no effect on a
+// regular file.
+int openWithoutBlocking(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
 
-ReadResult readFileBytes(const std::string& path, FileBytes& bytes, std::size_t limit) {
-    // O_NONBLOCK keeps a FIFO at the path from blocking the open; it has no effect on a
-    // regular file.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) {
-        return errno == ENOENT || errno == ENOTDIR ? ReadResult::missing : ReadResult::failed;
-    }
+// ok with the size the file reports when it is a regular file within the limit.
+ReadResult checkFile(int fd, std::size_t limit, std::size_t& reportedSize) {
     struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) {
+    if (::fstat(fd, &status) != 0) {
         return ReadResult::failed;
     }
     if (!S_ISREG(status.st_mode)) {
         return ReadResult::notRegular;
     }
-    const auto size = static_cast<std::size_t>(status.st_size);
-    if (size > limit) {
-        return ReadResult::tooLarge;
+    reportedSize = static_cast<std::size_t>(status.st_size);
+    return reportedSize > limit ? ReadResult::tooLarge : ReadResult::ok;
+}
+
+// The reported size is only a first guess (files of /proc report 0 and read on), so the
+// reads themselves stop once more than limit bytes came. They ask for whole pages, which
+// files of /proc that read in fixed records need; the last page may take the reads up to a
+// page past the limit, never further. This is the most they may take.
+std::size_t readBound(std::size_t limit) {
+    return limit >= std::numeric_limits<std::size_t>::max() - kPage ? limit
+                                                                    : roundUpToPage(limit + 1);
+}
+
+// Room for the reported size and one byte more, which shows the end of the file, in whole
+// pages and within the bound. The room the buffer already has is kept when it is large
+// enough and within the bound. Throws std::bad_alloc.
+void makeFirstRoom(std::vector<char>& buffer, std::size_t reportedSize, std::size_t bound) {
+    const std::size_t wanted = std::min(bound, roundUpToPage(reportedSize + 1));
+    if (buffer.size() >= wanted && buffer.size() <= bound) {
+        return;
     }
-    // The reported size is only a first guess (files of /proc report 0 and read on), so the
-    // reads themselves stop once more than limit bytes came. They ask for whole pages, which
-    // files of /proc that read in fixed records need; the last page may take the read up to
-    // a page past the limit, never further.
-    const std::size_t bound =
-        limit >= std::numeric_limits<std::size_t>::max() - kPage ? limit : roundUpToPage(limit + 1);
-    std::size_t capacity = std::min(bound, roundUpToPage(size + 1));
-    std::unique_ptr<char[]> data;
-    if (bytes.data && bytes.capacity >= capacity && bytes.capacity <= bound) {
-        data = std::move(bytes.data);
-        capacity = bytes.capacity;
-    } else {
-        data.reset(new (std::nothrow) char[capacity]);
+    buffer = std::vector<char>();
+    buffer.reserve(wanted);
+    buffer.resize(wanted);
+}
+
+// Doubles the room, up to the bound and exactly to it, so memory stays near the limit;
+// false when the room is at the bound already. Throws std::bad_alloc.
+bool growRoom(std::vector<char>& buffer, std::size_t bound) {
+    const std::size_t room = buffer.size();
+    if (room >= bound) {
+        return false;
     }
-    bytes.size = 0;
-    bytes.capacity = 0;
-    if (!data) {
-        return ReadResult::failed;
-    }
+    const std::size_t grown = room > bound / 2 ? bound : room * 2;
+    buffer.reserve(grown);
+    buffer.resize(grown);
+    return true;
+}
+
+// Reads into the buffer from its start, growing it, until the end of the file or the
+// bound; the count of bytes read, or nullopt when a read fails. A file that reported a size
+// holds that many bytes: once exactly that many came, the reads stop without asking for the
+// end of the file. A file that grew since its size was taken gives more than its size to
+// the read that passes it, and is read on to its end. Throws std::bad_alloc.
+std::optional<std::size_t> readToEnd(int fd, std::vector<char>& buffer, std::size_t reportedSize,
+                                     std::size_t bound) {
     std::size_t filled = 0;
     for (;;) {
-        if (filled == capacity) {
-            if (capacity >= bound) {
-                break;
-            }
-            const std::size_t grown = capacity > bound / 2 ? bound : capacity * 2;
-            std::unique_ptr<char[]> larger(new (std::nothrow) char[grown]);
-            if (!larger) {
-                return ReadResult::failed;
-            }
-            std::copy(data.get(), data.get() + filled, larger.get());
-            data = std::move(larger);
-            capacity = grown;
+        if (filled == buffer.size() && !growRoom(buffer, bound)) {
+            return filled;
         }
-        const ssize_t got = ::read(fd.get(), data.get() + filled, capacity - filled);
+        const ssize_t got = ::read(fd, buffer.data() + filled, buffer.size() - filled);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return ReadResult::failed;
+            return std::nullopt;
         }
         if (got == 0) {
-            break;
+            return filled;
         }
         filled += static_cast<std::size_t>(got);
-        // A file that reported a size holds that many bytes; once they came, the read is
-        // done without asking for the end of file (a file that grew since reads on).
-        if (size > 0 && filled == size) {
-            break;
+        if (reportedSize > 0 && filled == reportedSize) {
+            return filled;
         }
     }
-    if (filled > limit) {
-        return ReadResult::tooLarge;
+}
+
+} // namespace
+
+ReadResult readFileBytes(const std::string& path, FileBytes& bytes, std::size_t limit) {
+    const FileDescriptor fd(openWithoutBlocking(path));
+    if (fd.get() < 0) {
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::missing : ReadResult::failed;
     }
-    bytes.data = std::move(data);
-    bytes.size = filled;
-    bytes.capacity = capacity;
+    std::size_t reportedSize = 0;
+    if (const ReadResult checked = checkFile(fd.get(), limit, reportedSize);
+        checked != ReadResult::ok) {
+        return checked;
+    }
+    bytes.size = 0;
+    std::optional<std::size_t> filled;
+    try {
+        const std::size_t bound = readBound(limit);
+        makeFirstRoom(bytes.buffer, reportedSize, bound);
+        filled = readToEnd(fd.get(), bytes.buffer, reportedSize, bound);
+    } catch (const std::bad_alloc&) {
+        filled = std::nullopt;
+    }
+    if (!filled || *filled > limit) {
+        bytes.buffer = std::vector<char>();
+        return filled ? ReadResult::tooLarge : ReadResult::failed;
+    }
+    bytes.size = *filled;
     return ReadResult::ok;
 }

@@ -5,17 +5,19 @@
 
 #include <cstddef>
 #include <limits>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class FileBytes {
 public:
-    std::string_view view() const { return {data.get(), size}; }
+    std::string_view view() const { return {buffer.data(), size}; }
+    // The room the reads had; a later read into the same object may reuse it.
+    std::size_t capacity() const { return buffer.size(); }
 
-    std::unique_ptr<char[]> data;
+    // The file's bytes, then room the reads did not fill.
+    std::vector<char> buffer;
     std::size_t size = 0;
-    std::size_t capacity = 0; // of data; a later read into the same object may reuse it
 };
 
 enum class ReadResult {

@@ -30,7 +30,7 @@ std::string TIniFile::readString(std::string_view section, std::string_view key,
             result.assign(value->substr(0, kProfileValueLimit));
         }
     }
-    if (bytes.capacity > kKeptReadBuffer) {
+    if (bytes.capacity() > kKeptReadBuffer) {
         bytes = FileBytes();
     }
     return result;

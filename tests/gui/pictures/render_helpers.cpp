@@ -1,4 +1,4 @@
-#include "render_helpers.h"
+#include "tests/gui/pictures/render_helpers.h"
 
 #include <QPainter>
 

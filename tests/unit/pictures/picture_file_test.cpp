@@ -3,13 +3,13 @@
 // Those reads run in a child process watched by the test, so a reader that does not stop
 // is killed instead of filling the machine's memory or hanging the test.
 
-#include "bmp_writer.h"
-#include "ico_writer.h"
 #include "pictures/picture_file.h"
-#include "pictures/picture_limits.h"
-#include "pictures/picture_load_error.h"
 #include "pictures/picture_loader.h"
-#include "wmf_writer.h"
+#include "pictures/reading/picture_limits.h"
+#include "pictures/reading/picture_load_error.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/ico_writer.h"
+#include "tests/support/wmf_writer.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Loading picture files from disk: the extension picks the decoder, and every file that
 // cannot be shown fails with PictureLoadError.
 
-#include "bmp_writer.h"
-#include "ico_writer.h"
 #include "pictures/picture_loader.h"
-#include "wmf_writer.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/ico_writer.h"
+#include "tests/support/wmf_writer.h"
 
 #include <QDir>
 #include <QFile>

@@ -267,4 +267,34 @@ TEST_F(BoundedReadTest, RefusesNotesThatReportSizeZeroButHoldOneBytePastTheLimit
     }
 }
 
+// One FileBytes read again and again, as the settings reader does: each read shows its own
+// file's bytes alone, whether it reuses the room of the read before or needs more, and after
+// a refused one.
+TEST_F(BoundedReadTest, OneBufferServesReadsOfFilesLargeAndSmall) {
+    struct Step {
+        std::size_t size;
+        std::size_t limit;
+        ReadResult result;
+    };
+    const Step steps[] = {
+        {10000, 20000, ReadResult::ok},     {3, 20000, ReadResult::ok},
+        {0, 20000, ReadResult::ok},         {20000, 20000, ReadResult::ok},
+        {9000, 8192, ReadResult::tooLarge}, {5000, 8192, ReadResult::ok},
+    };
+    FileBytes bytes;
+    int index = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE("step " + std::to_string(index));
+        std::string content(step.size, '\0');
+        for (std::size_t i = 0; i < content.size(); ++i) {
+            content[i] = static_cast<char>('a' + (i + static_cast<std::size_t>(index)) % 26);
+        }
+        const std::string path = temp.path("file" + std::to_string(index++));
+        writeBytes(path, content);
+        ASSERT_EQ(readFileBytes(path, bytes, step.limit), step.result);
+        if (step.result == ReadResult::ok) {
+            EXPECT_EQ(bytes.view(), content);
+        }
+    }
+}
 } // namespace
