@@ -28,7 +28,7 @@ class QDragEnterEvent;
 class QDropEvent;
 
 // What the window does once its close handler has run; the handler may change it.
-enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+enum class TCloseAction { KeepOpen, Hide, Free, Minimize };
 
 class TForm1 : public QWidget, public Ui::Form1 {
     Q_OBJECT

@@ -30,7 +30,7 @@ void editDayMessage(TfrmInput& dialog, const MonthCalendar& calendar, TIniFile& 
     dialog.txtText->setFocus();
     dialog.showModal();
 
-    if (dialog.modalResult() == ModalForm::mrOk) {
+    if (dialog.modalResult() == ModalForm::Ok) {
         const std::string key = dayKey(calendar.selectedDate());
         // One byte per character in the file, so the first 255 bytes are the first 255
         // characters. A removal stores the empty value.

@@ -33,7 +33,7 @@ void runOptionsDialog(TfrmOptions& dialog, const OptionsTargets& targets, TIniFi
     dialog.setPictureEntries(PictureList);
 
     dialog.showModal();
-    if (dialog.modalResult() != ModalForm::mrOk) {
+    if (dialog.modalResult() != ModalForm::Ok) {
         return;
     }
 
