@@ -46,7 +46,7 @@ void TAboutBox::bindKeys() {
 }
 
 void TAboutBox::btnOkClick(QObject* /*Sender*/) {
-    setModalResult(mrCancel);
+    setModalResult(ModalResult::Cancel);
 }
 
 void TAboutBox::btnSiteClick(QObject* /*Sender*/) {

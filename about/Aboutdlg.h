@@ -22,6 +22,9 @@ private:
 
 extern TAboutBox* AboutBox;
 
+// Shows the About box until the user closes it.
+void showAboutBox(TAboutBox& box);
+
 // The product's web site, a setting of the build: the site button's caption and the one
 // address it ever hands to the desktop.
 QString siteAddress();

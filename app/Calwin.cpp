@@ -182,7 +182,7 @@ void TForm1::savePictureListFile() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    TCloseAction action = TCloseAction::caHide;
+    TCloseAction action = TCloseAction::Hide;
     if (dispatch([this, &action] { FormClose(this, action); })) {
         failedCloses = 0;
         // A day message that could not be written earlier is tried once more; when it still

@@ -3,10 +3,11 @@
 // below through the dispatch helper (platform/dispatch.h), which reports any error and lets
 // the program go on. The handlers read and write the settings file through IniFile at the
 // moment of each call (store/), keep the selected day's message in CurrentMessage for the
-// ticker, and fill the window's controls. Each handler is defined in the folder of the
-// feature that owns it: the window, its start-up and close here in app/, the date, the
-// message dialog and the ticker in calendar/, the picture pane in pictures/, the options
-// in options/, the About box in about/.
+// ticker, and fill the window's controls. The window, its start-up and close are here in
+// app/; a handler that belongs to a feature (feature_handlers.cpp) hands it the controls,
+// the settings and the files it works on: the date, the message dialog and the ticker in
+// calendar/, the picture pane in pictures/, the options in options/, the About box in
+// about/, the import in exchange/. No feature calls back into this window.
 
 // The build makes the form header while moc reads this one, so moc could meet it half
 // written; moc needs nothing from it, and the compiler sees it once it is whole.
@@ -27,7 +28,7 @@ class QDragEnterEvent;
 class QDropEvent;
 
 // What the window does once its close handler has run; the handler may change it.
-enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+enum class TCloseAction { KeepOpen, Hide, Free, Minimize };
 
 class TForm1 : public QWidget, public Ui::Form1 {
     Q_OBJECT

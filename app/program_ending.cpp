@@ -3,6 +3,7 @@
 #include "app/Calwin.h"
 #include "calendar/unsaved_messages.h"
 #include "platform/date_time.h"
+#include "platform/dispatch.h"
 #include "platform/message_dialogs.h"
 #include "store/date_messages.h"
 
@@ -10,7 +11,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <functional>
 #include <thread>
 
@@ -29,22 +29,11 @@ QString describeDay(const std::string& key) {
     return QStringLiteral("%1 %2").arg(day).arg(longMonthName(month));
 }
 
-// The message of the exception being handled.
-QString currentError() {
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
 void attempt(QList<UnsavedItem>& unsaved, const QString& what, const std::function<void()>& save) {
     try {
         save();
     } catch (...) {
-        unsaved.append({what, currentError()});
+        unsaved.append({what, currentErrorMessage()});
     }
 }
 
@@ -71,7 +60,7 @@ QList<UnsavedItem> storeKeptMessages() {
     QList<UnsavedItem> unsaved;
     writeKeptMessages([&unsaved](const std::string& key) {
         unsaved.append(
-            {QStringLiteral("the message for %1").arg(describeDay(key)), currentError()});
+            {QStringLiteral("the message for %1").arg(describeDay(key)), currentErrorMessage()});
     });
     return unsaved;
 }

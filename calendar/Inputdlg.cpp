@@ -12,14 +12,16 @@ TfrmInput::TfrmInput(QWidget* parent) : ModalForm(parent) {
     setPlacement(Placement::Designed, QPoint(210, 165));
     // The text goes to the settings file as it stands.
     refuseUnstorableInput(txtText);
-    connect(btnOK, &QPushButton::clicked, this, handler([this] { setModalResult(mrOk); }));
-    connect(btnCancel, &QPushButton::clicked, this, handler([this] { setModalResult(mrCancel); }));
+    connect(btnOK, &QPushButton::clicked, this,
+            handler([this] { setModalResult(ModalResult::Ok); }));
+    connect(btnCancel, &QPushButton::clicked, this,
+            handler([this] { setModalResult(ModalResult::Cancel); }));
     connect(btnRemove, &QPushButton::clicked, this, handler([this] { btnRemoveClick(btnRemove); }));
 }
 
 void TfrmInput::btnRemoveClick(QObject* /*Sender*/) {
     RemoveRequested = 1;
-    setModalResult(mrOk);
+    setModalResult(ModalResult::Ok);
 }
 
 void TfrmInput::FormActivate(QObject* /*Sender*/) {

@@ -1,10 +1,12 @@
-// How the main window follows the date selected in the calendar.
+#include "calendar/date_navigation.h"
 
-#include "app/Calwin.h"
 #include "calendar/day_key.h"
+#include "calendar/month_calendar.h"
 #include "calendar/ticker.h"
 #include "platform/clock.h"
 #include "platform/date_time.h"
+#include "platform/panel.h"
+#include "platform/pick_list.h"
 #include "platform/text_codec.h"
 #include "store/date_messages.h"
 
@@ -23,31 +25,29 @@ void showInLists(PickList& years, PickList& months, TDateTime date) {
 
 } // namespace
 
-void TForm1::CalCalendarChange(QObject* /*Sender*/) {
-    const TDateTime date = CalCalendar->selectedDate();
-    panDate->setCaption(QLatin1Char('[') + formatDateTime(QStringLiteral("yyyy-mmmm-dd"), date) +
-                        QLatin1Char(']'));
+void showSelectedDate(const DateControls& controls, const TIniFile& settings,
+                      QString& currentMessage) {
+    const TDateTime date = controls.calendar.selectedDate();
+    controls.heading.setCaption(
+        QLatin1Char('[') + formatDateTime(QStringLiteral("yyyy-mmmm-dd"), date) + QLatin1Char(']'));
     // The message is read anew at every change, so an edit of the file shows at once.
-    CurrentMessage = fromFileText(ReadDateMessage(*IniFile, dayKey(date))).left(kShortTextLength);
+    currentMessage = fromFileText(ReadDateMessage(settings, dayKey(date))).left(kShortTextLength);
     // The ticker starts over on the new message.
-    restartTickerLine(*panString, *timScroll, CurrentMessage);
+    restartTickerLine(controls.ticker, controls.tickerTimer, currentMessage);
     // A reader hears the whole message once, when it changes, not the typing of each tick.
-    panString->setAccessibleName(CurrentMessage);
+    controls.ticker.setAccessibleName(currentMessage);
 
-    showInLists(*cmbYear, *cmbMonth, date);
+    showInLists(controls.years, controls.months, date);
 }
 
-void TForm1::btnTodayClick(QObject* /*Sender*/) {
-    CalCalendar->setSelectedDate(currentDateTime());
+void selectToday(MonthCalendar& calendar) {
+    calendar.setSelectedDate(currentDateTime());
 }
 
-// A year or month that lacks the selected day is refused by the calendar, and its error goes
-// on to the report: the date stays, and the list keeps the chosen entry until the next date
-// change shows the date in both lists again.
-void TForm1::cmbYearChange(QObject* /*Sender*/) {
-    CalCalendar->setYear(cmbYear->currentText().toInt());
+void selectListedYear(MonthCalendar& calendar, const PickList& years) {
+    calendar.setYear(years.currentText().toInt());
 }
 
-void TForm1::cmbMonthChange(QObject* /*Sender*/) {
-    CalCalendar->setMonth(cmbMonth->itemIndex() + 1);
+void selectListedMonth(MonthCalendar& calendar, const PickList& months) {
+    calendar.setMonth(months.itemIndex() + 1);
 }

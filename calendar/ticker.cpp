@@ -1,6 +1,5 @@
 #include "calendar/ticker.h"
 
-#include "app/Calwin.h"
 #include "platform/panel.h"
 #include "platform/timer16.h"
 
@@ -22,10 +21,10 @@ void restartTickerLine(Panel& line, Timer16& timer, const QString& message) {
     }
 }
 
-void TForm1::timScrollTimer(QObject* /*Sender*/) {
-    panString->setCaption(nextTickerCaption(panString->caption(), CurrentMessage));
+void advanceTickerLine(Panel& line, Timer16& timer, const QString& message) {
+    line.setCaption(nextTickerCaption(line.caption(), message));
     // An empty line with nothing to type stays so until the next date change.
-    if (CurrentMessage.isEmpty() && panString->caption().isEmpty()) {
-        timScroll->pause();
+    if (message.isEmpty() && line.caption().isEmpty()) {
+        timer.pause();
     }
 }

@@ -15,3 +15,7 @@ QString nextTickerCaption(const QString& caption, const QString& message);
 // message to type (it keeps its phase, so the first character still comes at the next
 // regular tick).
 void restartTickerLine(Panel& line, Timer16& timer, const QString& message);
+
+// One tick of the ticker line: the line shows its next caption; once it is empty with no
+// message to type, the timer stops asking for ticks until the line starts over.
+void advanceTickerLine(Panel& line, Timer16& timer, const QString& message);

@@ -81,8 +81,10 @@ QFileDialog* TfrmOptions::openPictureDialog() {
 }
 
 void TfrmOptions::bindHandlers() {
-    connect(OKBtn, &QPushButton::clicked, this, handler([this] { setModalResult(mrOk); }));
-    connect(CancelBtn, &QPushButton::clicked, this, handler([this] { setModalResult(mrCancel); }));
+    connect(OKBtn, &QPushButton::clicked, this,
+            handler([this] { setModalResult(ModalResult::Ok); }));
+    connect(CancelBtn, &QPushButton::clicked, this,
+            handler([this] { setModalResult(ModalResult::Cancel); }));
     connect(txtScrollSpeed, &SpinEdit::entered, this,
             handler([this] { txtScrollSpeedEnter(txtScrollSpeed); }));
     connect(btnDefault, &QPushButton::clicked, this,

@@ -1,8 +1,8 @@
 #pragma once
 // The options dialog: the ticker speed, which panes are shown, the picture list and the
-// picture placement. Its handlers touch only its own controls; the main window's
-// btnOptionsClick (options_flow.cpp) fills it from the running program, shows it, and applies
-// and stores its contents when it closes with OK.
+// picture placement. Its handlers touch only its own controls; runOptionsDialog
+// (options_flow.h), run by the main window's btnOptionsClick, fills it from the running
+// program, shows it, and applies and stores its contents when it closes with OK.
 
 #include "platform/modal_form.h"
 // The build makes the form header while moc reads this one, so moc could meet it half

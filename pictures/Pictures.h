@@ -21,6 +21,8 @@ void SavePictureList(const std::string& fileName);
 // A picture drawn uniformly at random from PictureList; nullptr when the list is empty or
 // the picture cannot be opened, which is reported in an error box first.
 std::shared_ptr<const Graphic> RandomPicture();
+// The picture pane's button: shows another picture drawn at random, or none.
+void showRandomPicture(ImageControl& image);
 
 // The placement setting as the image's flags: 1 centred, 2 stretched, anything else drawn
 // at its own size from the top-left corner.

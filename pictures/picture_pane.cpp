@@ -1,9 +1,8 @@
 // The picture pane's button: another picture drawn at random from the list.
 
-#include "app/Calwin.h"
 #include "pictures/Pictures.h"
 #include "platform/image_control.h"
 
-void TForm1::btnRandomPictureClick(QObject* /*Sender*/) {
-    imgImage->setGraphic(RandomPicture());
+void showRandomPicture(ImageControl& image) {
+    image.setGraphic(RandomPicture());
 }

@@ -26,6 +26,19 @@ bool dispatch(const std::function<void()>& handler) noexcept {
     try {
         handler();
         return true;
+    } catch (...) {
+        message = currentErrorMessage();
+    }
+    // Shown once the exception is done with, so the report's own event loop runs outside
+    // its handler.
+    report(message);
+    return false;
+}
+
+QString currentErrorMessage() noexcept {
+    QString message;
+    try {
+        throw;
     } catch (const std::exception& error) {
         try {
             message = QString::fromUtf8(error.what());
@@ -37,6 +50,5 @@ bool dispatch(const std::function<void()>& handler) noexcept {
     if (message.isEmpty()) {
         message = QStringLiteral("Unknown error");
     }
-    report(message);
-    return false;
+    return message;
 }

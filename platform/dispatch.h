@@ -6,10 +6,16 @@
 #include <type_traits>
 #include <utility>
 
-// Runs handler. An exception that escapes it is shown by showErrorReport (a
-// std::exception's what() read as UTF-8, anything else as "Unknown error") and false is
-// returned; true otherwise. Never throws.
+class QString;
+
+// Runs handler. An exception that escapes it is shown by showErrorReport (its
+// currentErrorMessage()) and false is returned; true otherwise. Never throws.
 bool dispatch(const std::function<void()>& handler) noexcept;
+
+// The message of the exception being handled, for the user: a std::exception's what() read
+// as UTF-8, or "Unknown error" for anything else and for an empty message. Call it only inside
+// a catch handler. Never throws.
+QString currentErrorMessage() noexcept;
 
 namespace dispatch_detail {
 // Calls f with the signal's arguments when it takes them, else with none.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -17,23 +18,18 @@ constexpr EdgeAlign placementOrder[] = {EdgeAlign::Top, EdgeAlign::Bottom, EdgeA
 } // namespace
 
 std::optional<EdgeAlign> parseEdgeAlign(const QString& value) {
-    if (value.isEmpty() || value == QLatin1String("alNone")) {
+    if (value.isEmpty() || value == QLatin1String("none")) {
         return std::nullopt;
     }
-    if (value == QLatin1String("alTop")) {
-        return EdgeAlign::Top;
-    }
-    if (value == QLatin1String("alBottom")) {
-        return EdgeAlign::Bottom;
-    }
-    if (value == QLatin1String("alLeft")) {
-        return EdgeAlign::Left;
-    }
-    if (value == QLatin1String("alRight")) {
-        return EdgeAlign::Right;
-    }
-    if (value == QLatin1String("alClient")) {
-        return EdgeAlign::Client;
+    static constexpr std::pair<const char*, EdgeAlign> names[] = {{"top", EdgeAlign::Top},
+                                                                  {"bottom", EdgeAlign::Bottom},
+                                                                  {"left", EdgeAlign::Left},
+                                                                  {"right", EdgeAlign::Right},
+                                                                  {"client", EdgeAlign::Client}};
+    for (const auto& [name, edge] : names) {
+        if (value == QLatin1String(name)) {
+            return edge;
+        }
     }
     throw std::invalid_argument("Unknown alignment \"" + value.toStdString() + "\"");
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Lays out children along the edges of their parent, the way the form definitions
 // describe them: each aligned child carries a dynamic property "align" with one of
-// "alTop", "alBottom", "alLeft", "alRight" or "alClient". Within the parent's contents
+// "top", "bottom", "left", "right" or "client". Within the parent's contents
 // rect the top children take the full width from the top, one below the other, each with
 // its own height; then the bottom ones from the bottom up; then the left ones from the
 // left and the right ones from the right, each with its own width and the full height
@@ -15,7 +15,7 @@
 
 enum class EdgeAlign { Top, Bottom, Left, Right, Client };
 
-// The alignment a form's "align" value names; "alNone" and an empty value name none.
+// The alignment a form's "align" value names; "none" and an empty value name none.
 // Throws std::invalid_argument for any other value, so a mistyped form fails when built.
 std::optional<EdgeAlign> parseEdgeAlign(const QString& value);
 

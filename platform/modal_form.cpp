@@ -15,14 +15,14 @@ int ModalForm::showModal() {
     if (isVisible()) {
         throw std::runtime_error("Cannot make a visible window modal");
     }
-    currentResult = mrNone;
+    currentResult = ModalResult::NoResult;
     exec();
     return currentResult;
 }
 
 void ModalForm::setModalResult(int value) {
-    if (value == mrNone) {
-        currentResult = mrNone;
+    if (value == ModalResult::NoResult) {
+        currentResult = ModalResult::NoResult;
         return;
     }
     done(value);
@@ -35,7 +35,7 @@ void ModalForm::done(int value) {
 
 void ModalForm::reject() {
     if (keyboardDismiss) {
-        done(mrCancel);
+        done(ModalResult::Cancel);
     }
 }
 
@@ -77,7 +77,7 @@ void ModalForm::closeEvent(QCloseEvent* event) {
     // The frame's close box, the system menu and Alt+F4 all give Cancel, also when the
     // keyboard cannot dismiss the form.
     if (isVisible()) {
-        done(mrCancel);
+        done(ModalResult::Cancel);
     }
     event->accept();
 }

@@ -11,7 +11,7 @@ class ModalForm : public QDialog {
     Q_OBJECT
 
 public:
-    enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+    enum ModalResult { NoResult = 0, Ok = 1, Cancel = 2 };
     enum class Placement { ScreenCenter, Designed };
 
     explicit ModalForm(QWidget* parent = nullptr);
@@ -20,7 +20,7 @@ public:
     // std::runtime_error when the form is already showing.
     int showModal();
 
-    // A non-zero result closes the form with it; mrNone keeps it open.
+    // A non-zero result closes the form with it; NoResult keeps it open.
     void setModalResult(int value);
     int modalResult() const { return currentResult; }
 
@@ -46,7 +46,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    int currentResult = mrNone;
+    int currentResult = NoResult;
     Placement placement = Placement::ScreenCenter;
     QPoint designedTopLeft;
     bool keyboardDismiss = true;

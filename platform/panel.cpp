@@ -12,13 +12,13 @@ namespace {
 
 QRect drawBevel(QPainter& painter, const QRect& rect, Panel::BevelCut cut, int width,
                 const QPalette& palette) {
-    if (cut == Panel::bvNone) {
+    if (cut == Panel::BevelCut::NoBevel) {
         return rect;
     }
     const QColor highlight = palette.color(QPalette::Light);
     const QColor shadow = palette.color(QPalette::Dark);
-    return cut == Panel::bvRaised ? drawBevelRings(painter, rect, highlight, shadow, width)
-                                  : drawBevelRings(painter, rect, shadow, highlight, width);
+    return cut == Panel::BevelCut::Raised ? drawBevelRings(painter, rect, highlight, shadow, width)
+                                          : drawBevelRings(painter, rect, shadow, highlight, width);
 }
 
 } // namespace
@@ -34,7 +34,7 @@ void Panel::setCaption(const QString& caption) {
         return;
     }
     const bool grows = caption.size() > text.size() && caption.startsWith(text) &&
-                       textAlignment == taLeftJustify && grownText.covers(caption, font());
+                       textAlignment == TextAlignment::Left && grownText.covers(caption, font());
     const int from = static_cast<int>(text.size());
     text = caption;
     if (grows) {
@@ -121,7 +121,8 @@ void Panel::setFontColor(const QColor& color) {
 }
 
 void Panel::frameChanged() {
-    const int inset = border + (outer != bvNone ? bevel : 0) + (inner != bvNone ? bevel : 0);
+    const int inset = border + (outer != BevelCut::NoBevel ? bevel : 0) +
+                      (inner != BevelCut::NoBevel ? bevel : 0);
     // Changing the margins moves the aligned children inside the new frame.
     setContentsMargins(inset, inset, inset, inset);
     update();
@@ -144,7 +145,7 @@ void Panel::paintEvent(QPaintEvent* event) {
     const QRect line = captionLine(area);
     painter.setClipRect(area);
     painter.setPen(colours.color(QPalette::WindowText));
-    if (textAlignment == taLeftJustify && grownText.covers(text, font())) {
+    if (textAlignment == TextAlignment::Left && grownText.covers(text, font())) {
         // Drawn from the prepared layout as drawText would draw it, clipped to the line.
         painter.setClipRect(line, Qt::IntersectClip);
         const QRect dirty = event->rect();
@@ -152,9 +153,9 @@ void Panel::paintEvent(QPaintEvent* event) {
                        dirty.left() - line.left(), dirty.right() + 1 - line.left());
         return;
     }
-    const Qt::Alignment horizontal = textAlignment == taLeftJustify    ? Qt::AlignLeft
-                                     : textAlignment == taRightJustify ? Qt::AlignRight
-                                                                       : Qt::AlignHCenter;
+    const Qt::Alignment horizontal = textAlignment == TextAlignment::Left    ? Qt::AlignLeft
+                                     : textAlignment == TextAlignment::Right ? Qt::AlignRight
+                                                                             : Qt::AlignHCenter;
     painter.drawText(line, Qt::TextSingleLine | Qt::TextExpandTabs | horizontal | Qt::AlignTop,
                      text);
 }

@@ -24,10 +24,12 @@ class Panel : public QWidget {
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
 
 public:
-    enum BevelCut { bvNone, bvLowered, bvRaised };
+    enum class BevelCut { NoBevel, Lowered, Raised };
     Q_ENUM(BevelCut)
-    enum TextAlignment { taLeftJustify, taRightJustify, taCenter };
+    enum class TextAlignment { Left, Right, Center };
     Q_ENUM(TextAlignment)
+    // The ticker line's alignment goes by this name.
+    static constexpr TextAlignment taLeftJustify = TextAlignment::Left;
 
     explicit Panel(QWidget* parent = nullptr);
 
@@ -72,9 +74,9 @@ private:
 
     QString text;
     CaptionLayout grownText;
-    TextAlignment textAlignment = taCenter;
-    BevelCut outer = bvRaised;
-    BevelCut inner = bvNone;
+    TextAlignment textAlignment = TextAlignment::Center;
+    BevelCut outer = BevelCut::Raised;
+    BevelCut inner = BevelCut::NoBevel;
     int bevel = 1;
     int border = 0;
     bool announceCaption = true;

@@ -121,10 +121,10 @@ void AboutBoxTest::theSiteButtonHandsTheAddressOverEachTimeAndTheBoxStaysOpen() 
 
 void AboutBoxTest::okAndTheCloseBoxBothCloseWithCancel() {
     ModalAnswer byOk([](QWidget*) { QTest::mouseClick(AboutBox->btnOk, Qt::LeftButton); });
-    QCOMPARE(AboutBox->showModal(), int(ModalForm::mrCancel));
+    QCOMPARE(AboutBox->showModal(), int(ModalForm::Cancel));
     QVERIFY(byOk.done());
     ModalAnswer byFrame([](QWidget* box) { box->close(); });
-    QCOMPARE(AboutBox->showModal(), int(ModalForm::mrCancel));
+    QCOMPARE(AboutBox->showModal(), int(ModalForm::Cancel));
     QVERIFY(byFrame.done());
     // The same box shows again.
     ModalAnswer again([](QWidget*) { QTest::mouseClick(AboutBox->btnOk, Qt::LeftButton); });
@@ -174,7 +174,7 @@ void AboutBoxTest::altSOpensTheSiteAndAltOCloses() {
     QVERIFY(openAfterAltS);
     QVERIFY(openAfterPlainLetters);
     QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromUserInput(siteAddress())});
-    QCOMPARE(result, int(ModalForm::mrCancel));
+    QCOMPARE(result, int(ModalForm::Cancel));
     QVERIFY(!AboutBox->isVisible());
 }
 

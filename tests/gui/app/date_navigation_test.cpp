@@ -1,11 +1,11 @@
 // Moving the selected date with the lists, "Today" and the calendar, and what follows it:
-// the heading, the lists, the day's message and the ticker line.
+// the heading, the lists and the day's message (the ticker line has its own test, beside the
+// calendar's).
 
 #include "platform/timer16.h"
 #include "program_fixture.h"
 #include "tests/support/modal_answer.h"
 
-#include <QAbstractEventDispatcher>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -38,11 +38,7 @@ private slots:
     void typingAYearSelectsItOnlyWhenComplete();
     void listsSelectNothingAfterAStartUpThatStoppedEarly();
     void choosingTheShownYearChangesNothing();
-    void todayAlwaysRestartsTheTicker();
     void theMessageIsReadAnewAtEveryChange();
-    void tickerTypesTheSelectedDaysMessage();
-    void aSpeedChangeKeepsTheLineWhereItWas();
-    void theTickerAsksForNoTicksWithoutAMessage();
 };
 
 void DateNavigationTest::headingAndListsFollowTheDate() {
@@ -227,19 +223,6 @@ void DateNavigationTest::choosingTheShownYearChangesNothing() {
     QCOMPARE(Form1->panString->caption(), QStringLiteral("a"));
 }
 
-void DateNavigationTest::todayAlwaysRestartsTheTicker() {
-    ProgramFixture program;
-    program.start();
-    program.write("VCalend.INI", "[DATES]\r\n1105=abc\r\n");
-    Form1->CalCalendarChange(Form1);
-    Form1->timScrollTimer(Form1->timScroll);
-    Form1->timScrollTimer(Form1->timScroll);
-    QCOMPARE(Form1->panString->caption(), QStringLiteral("ab"));
-    QTest::mouseClick(Form1->btnToday, Qt::LeftButton);
-    QVERIFY(Form1->panString->caption().isEmpty());
-    QCOMPARE(Form1->panDate->caption(), QStringLiteral("[2000-November-05]"));
-}
-
 void DateNavigationTest::theMessageIsReadAnewAtEveryChange() {
     ProgramFixture program;
     program.start();
@@ -249,76 +232,6 @@ void DateNavigationTest::theMessageIsReadAnewAtEveryChange() {
     QCOMPARE(CurrentMessage, QStringLiteral("Edited by hand"));
     Form1->CalCalendar->setDay(5);
     QVERIFY(CurrentMessage.isEmpty());
-}
-
-void DateNavigationTest::tickerTypesTheSelectedDaysMessage() {
-    ProgramFixture program;
-    program.start();
-    program.write("VCalend.INI", "[DATES]\r\n1105=ab\r\n1106=xyz\r\n");
-    Form1->CalCalendarChange(Form1);
-    QStringList captions;
-    for (int tick = 0; tick < 4; ++tick) {
-        Form1->timScrollTimer(Form1->timScroll);
-        captions << Form1->panString->caption();
-    }
-    QCOMPARE(captions, (QStringList{QStringLiteral("a"), QStringLiteral("ab"), QString(),
-                                    QStringLiteral("a")}));
-    // Another date empties the line at once; its message starts at the next tick.
-    Form1->CalCalendar->setDay(6);
-    QVERIFY(Form1->panString->caption().isEmpty());
-    Form1->timScrollTimer(Form1->timScroll);
-    QCOMPARE(Form1->panString->caption(), QStringLiteral("x"));
-}
-
-void DateNavigationTest::aSpeedChangeKeepsTheLineWhereItWas() {
-    ProgramFixture program;
-    program.start();
-    program.write("VCalend.INI", "[DATES]\r\n1105=abcdef\r\n");
-    Form1->CalCalendarChange(Form1);
-    Form1->timScrollTimer(Form1->timScroll);
-    Form1->timScrollTimer(Form1->timScroll);
-    Form1->timScroll->setInterval(50);
-    QCOMPARE(Form1->panString->caption(), QStringLiteral("ab"));
-    // The handler was bound first, so this sees the caption the next tick left.
-    QString afterNextTick;
-    QObject::connect(Form1->timScroll, &Timer16::tick, Form1, [&afterNextTick] {
-        if (afterNextTick.isEmpty()) {
-            afterNextTick = Form1->panString->caption();
-        }
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(!afterNextTick.isEmpty(), 2000);
-    QCOMPARE(afterNextTick, QStringLiteral("abc"));
-}
-
-void DateNavigationTest::theTickerAsksForNoTicksWithoutAMessage() {
-    ProgramFixture program;
-    program.write("VCalend.INI", "[DATES]\r\n1106=xy\r\n");
-    program.start();
-    const auto systemTimers = [] {
-        return QAbstractEventDispatcher::instance()->registeredTimers(Form1->timScroll).size();
-    };
-    // The 5th has no message: nothing to type, so nothing wakes the program for it.
-    QCOMPARE(systemTimers(), 0);
-    Form1->CalCalendar->setDay(6);
-    QCOMPARE(systemTimers(), 1);
-    QSignalSpy ticks(Form1->timScroll, &Timer16::tick);
-    QVERIFY(ticks.wait(1000));
-    QCOMPARE(Form1->panString->caption(), QStringLiteral("x"));
-
-    Form1->CalCalendar->setDay(7);
-    QVERIFY(Form1->panString->caption().isEmpty());
-    QCOMPARE(systemTimers(), 0);
-    // A speed set meanwhile holds for the next message.
-    Form1->timScroll->setInterval(30);
-    QCOMPARE(systemTimers(), 0);
-    QStringList captions;
-    QObject::connect(Form1->timScroll, &Timer16::tick, Form1,
-                     [&captions] { captions << Form1->panString->caption(); });
-    Form1->CalCalendar->setDay(6);
-    QTRY_VERIFY_WITH_TIMEOUT(captions.size() >= 3, 1000);
-    QCOMPARE(captions.mid(0, 3),
-             (QStringList{QStringLiteral("x"), QStringLiteral("xy"), QString()}));
-    QCOMPARE(Form1->timScroll->interval(), quint16(30));
 }
 
 QTEST_MAIN(DateNavigationTest)

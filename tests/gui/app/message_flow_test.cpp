@@ -163,7 +163,7 @@ void MessageFlowTest::closingTheFrameIsCancel() {
         QTest::keyClicks(dialog->txtText, QStringLiteral("typed"));
         dialog->close();
     });
-    QCOMPARE(frmInput->modalResult(), int(ModalForm::mrCancel));
+    QCOMPARE(frmInput->modalResult(), int(ModalForm::Cancel));
     QVERIFY(!program->exists("VCalend.INI"));
 }
 

@@ -297,9 +297,9 @@ void StartupAndCloseTest::aHandlerThatNeedsADialogFirstMakesThem() {
 }
 
 QTEST_MAIN(StartupAndCloseTest)
-// The list fails at step 4, so start-up never loads the notes; the close then keeps them as
-// VCal01.DAT.bak before it writes the empty memo. A stale temporary file of a killed save is
-// gone once the program has started.
+// The picture list fails to load, which stops start-up before it reads the notes; the close
+// then keeps them as VCal01.DAT.bak before it writes the empty memo. A stale temporary file
+// of a killed save is gone once the program has started.
 void StartupAndCloseTest::notesThatStartUpNeverReachedAreKeptAtClose() {
     ProgramFixture program;
     program.write("VCal01.DAT", "my precious notes");

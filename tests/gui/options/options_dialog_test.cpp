@@ -284,7 +284,7 @@ void OptionsDialogTest::theFormCarriesItsTextsHintsAndFonts() {
     QCOMPARE(frmOptions->btnClearPictures->toolTip(), QStringLiteral("Remove all pictures"));
     QCOMPARE(frmOptions->imgImagePreview->toolTip(), QStringLiteral("Picture preview"));
     QVERIFY(frmOptions->Panel1->caption().isEmpty());
-    QCOMPARE(frmOptions->Panel1->bevelInner(), Panel::bvLowered);
+    QCOMPARE(frmOptions->Panel1->bevelInner(), Panel::BevelCut::Lowered);
     QCOMPARE(frmOptions->Panel1->borderWidth(), 2);
 
     QCOMPARE(frmOptions->txtScrollSpeed->minValue(), 10);
@@ -368,7 +368,7 @@ void OptionsDialogTest::okAppliesAndStoresEveryOption() {
         QTest::mouseClick(dialog->btnRemovePicture, Qt::LeftButton);
         clickOk(dialog);
     });
-    QCOMPARE(frmOptions->modalResult(), int(ModalForm::mrOk));
+    QCOMPARE(frmOptions->modalResult(), int(ModalForm::Ok));
     QCOMPARE(program->read("VCalend.INI"), settingsBytes(750, false, false, 2));
     QCOMPARE(program->read("VCal02.DAT"), a + "\r\n" + c + "\r\n");
     QCOMPARE(PictureList, (std::vector<std::string>{a.toStdString(), c.toStdString()}));
@@ -415,7 +415,7 @@ void OptionsDialogTest::anyCloseOtherThanOkChangesNothing() {
             dialog->close();
         }
     });
-    QCOMPARE(frmOptions->modalResult(), int(ModalForm::mrCancel));
+    QCOMPARE(frmOptions->modalResult(), int(ModalForm::Cancel));
     QVERIFY(!QFile::exists(program->path("VCalend.INI")));
     QCOMPARE(program->read("VCal02.DAT"), list);
     QCOMPARE(PictureList, (std::vector<std::string>{"a.bmp", "b.bmp"}));
@@ -436,11 +436,11 @@ void OptionsDialogTest::anyCloseOtherThanOkChangesNothing() {
 void OptionsDialogTest::enterPressesTheFocusedButtonOrElseOk_data() {
     QTest::addColumn<QString>("focused");
     QTest::addColumn<int>("result");
-    QTest::newRow("OK") << "OKBtn" << int(ModalForm::mrOk);
-    QTest::newRow("Cancel") << "CancelBtn" << int(ModalForm::mrCancel);
-    QTest::newRow("speed field") << "txtScrollSpeed" << int(ModalForm::mrOk);
-    QTest::newRow("check box") << "chkShowNotes" << int(ModalForm::mrOk);
-    QTest::newRow("list") << "lstPictures" << int(ModalForm::mrOk);
+    QTest::newRow("OK") << "OKBtn" << int(ModalForm::Ok);
+    QTest::newRow("Cancel") << "CancelBtn" << int(ModalForm::Cancel);
+    QTest::newRow("speed field") << "txtScrollSpeed" << int(ModalForm::Ok);
+    QTest::newRow("check box") << "chkShowNotes" << int(ModalForm::Ok);
+    QTest::newRow("list") << "lstPictures" << int(ModalForm::Ok);
 }
 
 void OptionsDialogTest::enterPressesTheFocusedButtonOrElseOk() {
@@ -454,7 +454,7 @@ void OptionsDialogTest::enterPressesTheFocusedButtonOrElseOk() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     QCOMPARE(frmOptions->modalResult(), result);
-    QCOMPARE(QFile::exists(program->path("VCalend.INI")), result == int(ModalForm::mrOk));
+    QCOMPARE(QFile::exists(program->path("VCalend.INI")), result == int(ModalForm::Ok));
 }
 
 void OptionsDialogTest::anIntervalOutsideTheLimitsOpensAsTheNearerLimit_data() {
@@ -522,7 +522,7 @@ void OptionsDialogTest::aTypedSpeedBeyondTheLimitsStoresTheNearerLimit() {
             clickOk(dialog);
         }
     });
-    QCOMPARE(frmOptions->modalResult(), int(ModalForm::mrOk));
+    QCOMPARE(frmOptions->modalResult(), int(ModalForm::Ok));
     QCOMPARE(Form1->timScroll->interval(), quint16(stored));
     QCOMPARE(program->read("VCalend.INI"), settingsBytes(stored, true, true, 0));
 }
@@ -671,7 +671,7 @@ void OptionsDialogTest::theFileDialogGivesTheKeyboardBack() {
         // Enter now is OK, at the first press.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
-    QCOMPARE(frmOptions->modalResult(), int(ModalForm::mrOk));
+    QCOMPARE(frmOptions->modalResult(), int(ModalForm::Ok));
     QCOMPARE(program->read("VCal02.DAT"), (picture + "\r\n").toLocal8Bit());
 }
 

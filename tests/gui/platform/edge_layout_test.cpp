@@ -24,11 +24,11 @@ QWidget* alignedChild(QWidget* parent, const char* name, const char* align, QRec
 struct MainWindowShape {
     MainWindowShape() {
         window.resize(474, 295);
-        client = alignedChild(&window, "client", "alClient", {105, 57, 223, 190});
-        top = alignedChild(&window, "top", "alTop", {0, 0, 474, 57});
-        bottom = alignedChild(&window, "bottom", "alBottom", {0, 247, 474, 48});
-        left = alignedChild(&window, "left", "alLeft", {0, 57, 105, 190});
-        right = alignedChild(&window, "right", "alRight", {328, 57, 146, 190});
+        client = alignedChild(&window, "client", "client", {105, 57, 223, 190});
+        top = alignedChild(&window, "top", "top", {0, 0, 474, 57});
+        bottom = alignedChild(&window, "bottom", "bottom", {0, 247, 474, 48});
+        left = alignedChild(&window, "left", "left", {0, 57, 105, 190});
+        right = alignedChild(&window, "right", "right", {328, 57, 146, 190});
         loose = new QWidget(&window);
         loose->setGeometry(5, 6, 7, 8);
         installEdgeLayouts(&window);
@@ -113,14 +113,14 @@ private slots:
     void childrenOfOneKindStackInChildOrder() {
         QWidget window;
         window.resize(100, 100);
-        QWidget* top1 = alignedChild(&window, "top1", "alTop", {0, 50, 100, 10});
-        QWidget* top2 = alignedChild(&window, "top2", "alTop", {0, 0, 100, 20});
-        QWidget* bottom1 = alignedChild(&window, "bottom1", "alBottom", {0, 0, 100, 5});
-        QWidget* bottom2 = alignedChild(&window, "bottom2", "alBottom", {0, 0, 100, 6});
-        QWidget* left1 = alignedChild(&window, "left1", "alLeft", {0, 0, 7, 1});
-        QWidget* left2 = alignedChild(&window, "left2", "alLeft", {0, 0, 8, 1});
-        QWidget* right1 = alignedChild(&window, "right1", "alRight", {0, 0, 9, 1});
-        QWidget* right2 = alignedChild(&window, "right2", "alRight", {0, 0, 4, 1});
+        QWidget* top1 = alignedChild(&window, "top1", "top", {0, 50, 100, 10});
+        QWidget* top2 = alignedChild(&window, "top2", "top", {0, 0, 100, 20});
+        QWidget* bottom1 = alignedChild(&window, "bottom1", "bottom", {0, 0, 100, 5});
+        QWidget* bottom2 = alignedChild(&window, "bottom2", "bottom", {0, 0, 100, 6});
+        QWidget* left1 = alignedChild(&window, "left1", "left", {0, 0, 7, 1});
+        QWidget* left2 = alignedChild(&window, "left2", "left", {0, 0, 8, 1});
+        QWidget* right1 = alignedChild(&window, "right1", "right", {0, 0, 9, 1});
+        QWidget* right2 = alignedChild(&window, "right2", "right", {0, 0, 4, 1});
         installEdgeLayouts(&window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -141,8 +141,8 @@ private slots:
         window.resize(105, 190);
         auto* pane = new Panel(&window);
         pane->setGeometry(0, 0, 105, 190);
-        QWidget* image = alignedChild(pane, "image", "alClient", {1, 1, 103, 167});
-        QWidget* bar = alignedChild(pane, "bar", "alBottom", {1, 168, 103, 21});
+        QWidget* image = alignedChild(pane, "image", "client", {1, 1, 103, 167});
+        QWidget* bar = alignedChild(pane, "bar", "bottom", {1, 168, 103, 21});
         installEdgeLayouts(&window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -159,11 +159,19 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("aligned");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("alTop") << "alTop" << true << true;
-        QTest::newRow("alNone") << "alNone" << false << true;
+        QTest::newRow("top") << "top" << true << true;
+        QTest::newRow("bottom") << "bottom" << true << true;
+        QTest::newRow("left") << "left" << true << true;
+        QTest::newRow("right") << "right" << true << true;
+        QTest::newRow("client") << "client" << true << true;
+        QTest::newRow("none") << "none" << false << true;
         QTest::newRow("empty") << "" << false << true;
-        QTest::newRow("wrong case") << "altop" << false << false;
-        QTest::newRow("unknown") << "alMiddle" << false << false;
+        QTest::newRow("wrong case") << "Top" << false << false;
+        QTest::newRow("unknown") << "middle" << false << false;
+        // A form written with the names of an earlier format fails when it is built.
+        QTest::newRow("earlier top") << "alTop" << false << false;
+        QTest::newRow("earlier client") << "alClient" << false << false;
+        QTest::newRow("earlier none") << "alNone" << false << false;
     }
     void alignValuesAreChecked() {
         QFETCH(QString, value);
@@ -186,8 +194,8 @@ private slots:
 
     void nestedContainersGetTheirOwnLayouts() {
         QWidget window;
-        auto* outer = alignedChild(&window, "outer", "alClient", {0, 0, 50, 50});
-        auto* inner = alignedChild(outer, "inner", "alTop", {0, 0, 50, 10});
+        auto* outer = alignedChild(&window, "outer", "client", {0, 0, 50, 50});
+        auto* inner = alignedChild(outer, "inner", "top", {0, 0, 50, 10});
         installEdgeLayouts(&window);
         QVERIFY(qobject_cast<EdgeLayout*>(window.layout()));
         QVERIFY(qobject_cast<EdgeLayout*>(outer->layout()));

@@ -72,6 +72,10 @@ private slots:
     void aReportWhileOneIsShowingGoesToStandardError();
     void dispatchReportsWhatEscapesAndReturnsFalse_data();
     void dispatchReportsWhatEscapesAndReturnsFalse();
+    void theErrorMessageIsTheReportsText_data() {
+        dispatchReportsWhatEscapesAndReturnsFalse_data();
+    }
+    void theErrorMessageIsTheReportsText();
     void dispatchRunsAQuietHandlerWithoutAReport();
     void theProgramGoesOnAfterAnError();
     void handlerWrapsConnectionsAndPassesArguments();
@@ -156,6 +160,20 @@ void ErrorReportTest::dispatchReportsWhatEscapesAndReturnsFalse() {
     QCOMPARE(answer.seen.text, text);
     QCOMPARE(answer.seen.caption, kTitle);
     QVERIFY2(!finished, "the error ends the handler where it was raised");
+}
+
+// The ending saves name their errors with the same words as the report, without its full
+// stop.
+void ErrorReportTest::theErrorMessageIsTheReportsText() {
+    QFETCH(Handler, handler);
+    QFETCH(QString, text);
+    QString message;
+    try {
+        handler();
+    } catch (...) {
+        message = currentErrorMessage();
+    }
+    QCOMPARE(message + QLatin1Char('.'), text);
 }
 
 void ErrorReportTest::dispatchRunsAQuietHandlerWithoutAReport() {

@@ -27,8 +27,9 @@ public:
         auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
         cancel->setObjectName(QStringLiteral("btnCancel"));
         cancel->move(100, 10);
-        connect(ok, &QPushButton::clicked, this, [this] { setModalResult(mrOk); });
-        connect(cancel, &QPushButton::clicked, this, [this] { setModalResult(mrCancel); });
+        connect(ok, &QPushButton::clicked, this, [this] { setModalResult(ModalResult::Ok); });
+        connect(cancel, &QPushButton::clicked, this,
+                [this] { setModalResult(ModalResult::Cancel); });
         setFixedClientSize(QSize(240, 80));
     }
 
@@ -68,19 +69,19 @@ void ModalFormTest::eachWayOfClosingGivesItsResult_data() {
     QTest::addColumn<Action>("action");
     QTest::addColumn<int>("result");
     QTest::newRow("OK button") << Action([](QWidget* f) { press(f, "btnOK"); })
-                               << int(ModalForm::mrOk);
+                               << int(ModalForm::Ok);
     QTest::newRow("Cancel button")
-        << Action([](QWidget* f) { press(f, "Cancel"); }) << int(ModalForm::mrCancel);
+        << Action([](QWidget* f) { press(f, "Cancel"); }) << int(ModalForm::Cancel);
     QTest::newRow("Enter presses the default button")
-        << Action([](QWidget* f) { QTest::keyClick(f, Qt::Key_Return); }) << int(ModalForm::mrOk);
+        << Action([](QWidget* f) { QTest::keyClick(f, Qt::Key_Return); }) << int(ModalForm::Ok);
     QTest::newRow("Escape") << Action([](QWidget* f) { QTest::keyClick(f, Qt::Key_Escape); })
-                            << int(ModalForm::mrCancel);
+                            << int(ModalForm::Cancel);
     QTest::newRow("frame close") << Action([](QWidget* f) { f->close(); })
-                                 << int(ModalForm::mrCancel);
+                                 << int(ModalForm::Cancel);
     QTest::newRow("reject") << Action([](QWidget* f) { qobject_cast<QDialog*>(f)->reject(); })
-                            << int(ModalForm::mrCancel);
+                            << int(ModalForm::Cancel);
     QTest::newRow("accept") << Action([](QWidget* f) { qobject_cast<QDialog*>(f)->accept(); })
-                            << int(ModalForm::mrOk);
+                            << int(ModalForm::Ok);
     QTest::newRow("another result")
         << Action([](QWidget* f) { qobject_cast<ModalForm*>(f)->setModalResult(7); }) << 7;
 }
@@ -106,12 +107,12 @@ void ModalFormTest::aResultOfNoneKeepsTheFormOpen() {
     TestForm form;
     bool stillOpen = false;
     ModalAnswer answer([&](QWidget*) {
-        form.setModalResult(ModalForm::mrNone);
+        form.setModalResult(ModalForm::NoResult);
         QTest::qWait(20);
         stillOpen = form.isVisible();
         press(&form, "btnOK");
     });
-    QCOMPARE(form.showModal(), int(ModalForm::mrOk));
+    QCOMPARE(form.showModal(), int(ModalForm::Ok));
     QVERIFY(stillOpen);
 }
 
@@ -128,7 +129,7 @@ void ModalFormTest::escapeAndEnterDoNothingWhenTheKeyboardCannotDismiss() {
         stillOpen = form.isVisible();
         form.close();
     });
-    QCOMPARE(form.showModal(), int(ModalForm::mrCancel));
+    QCOMPARE(form.showModal(), int(ModalForm::Cancel));
     QVERIFY(stillOpen);
 }
 
@@ -217,7 +218,7 @@ void ModalFormTest::aShowingFormCannotBeShownAgain() {
         }
         press(&form, "btnOK");
     });
-    QCOMPARE(form.showModal(), int(ModalForm::mrOk));
+    QCOMPARE(form.showModal(), int(ModalForm::Ok));
     QVERIFY(refused);
 }
 

@@ -67,7 +67,7 @@ struct PanelWindow {
     PanelWindow() {
         window.resize(300, 60);
         ticker = new CountingPanel(&window);
-        ticker->setProperty("align", QStringLiteral("alTop"));
+        ticker->setProperty("align", QStringLiteral("top"));
         ticker->resize(300, 20);
         other = new CountingPanel(&window);
         other->setGeometry(0, 30, 100, 20);
@@ -104,11 +104,11 @@ class PanelTest : public QObject {
 private slots:
     void defaultsAreARaisedCentredPanel() {
         Panel panel;
-        QCOMPARE(panel.bevelOuter(), Panel::bvRaised);
-        QCOMPARE(panel.bevelInner(), Panel::bvNone);
+        QCOMPARE(panel.bevelOuter(), Panel::BevelCut::Raised);
+        QCOMPARE(panel.bevelInner(), Panel::BevelCut::NoBevel);
         QCOMPARE(panel.bevelWidth(), 1);
         QCOMPARE(panel.borderWidth(), 0);
-        QCOMPARE(panel.alignment(), Panel::taCenter);
+        QCOMPARE(panel.alignment(), Panel::TextAlignment::Center);
         QCOMPARE(panel.focusPolicy(), Qt::NoFocus);
         QCOMPARE(panel.contentsRect(), panel.rect().adjusted(1, 1, -1, -1));
     }
@@ -123,17 +123,20 @@ private slots:
         QTest::addColumn<QString>("topLeft");
         QTest::addColumn<QString>("bottomRight");
         QTest::addColumn<int>("inset");
-        QTest::newRow("raised") << int(Panel::bvRaised) << int(Panel::bvNone) << 0 << 1 << "LF"
+        QTest::newRow("raised") << int(Panel::BevelCut::Raised) << int(Panel::BevelCut::NoBevel)
+                                << 0 << 1 << "LF"
                                 << "DF" << 1;
-        QTest::newRow("lowered") << int(Panel::bvLowered) << int(Panel::bvNone) << 0 << 1 << "DF"
+        QTest::newRow("lowered") << int(Panel::BevelCut::Lowered) << int(Panel::BevelCut::NoBevel)
+                                 << 0 << 1 << "DF"
                                  << "LF" << 1;
-        QTest::newRow("none") << int(Panel::bvNone) << int(Panel::bvNone) << 0 << 1 << "FF"
+        QTest::newRow("none") << int(Panel::BevelCut::NoBevel) << int(Panel::BevelCut::NoBevel) << 0
+                              << 1 << "FF"
                               << "FF" << 0;
         QTest::newRow("raised, 2 wide")
-            << int(Panel::bvRaised) << int(Panel::bvNone) << 0 << 2 << "LLF"
+            << int(Panel::BevelCut::Raised) << int(Panel::BevelCut::NoBevel) << 0 << 2 << "LLF"
             << "DDF" << 2;
         QTest::newRow("lowered outside, border, raised inside")
-            << int(Panel::bvLowered) << int(Panel::bvRaised) << 2 << 1 << "DFFLF"
+            << int(Panel::BevelCut::Lowered) << int(Panel::BevelCut::Raised) << 2 << 1 << "DFFLF"
             << "LFFDF" << 4;
     }
     void framesArePaintedFromTheOutside() {
@@ -170,8 +173,8 @@ private slots:
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         // The panel is 120 wide with a one-pixel bevel; "Wx" is far narrower.
-        QTest::newRow("left") << int(Panel::taLeftJustify) << 1 << 4;
-        QTest::newRow("right") << int(Panel::taRightJustify) << 114 << 119;
+        QTest::newRow("left") << int(Panel::TextAlignment::Left) << 1 << 4;
+        QTest::newRow("right") << int(Panel::TextAlignment::Right) << 114 << 119;
     }
     void captionIsPlacedByItsAlignment() {
         QFETCH(int, alignment);
@@ -183,7 +186,8 @@ private slots:
         panel.setCaption(QStringLiteral("Wx"));
         panel.setAlignment(Panel::TextAlignment(alignment));
         const auto [first, last] = captionColumns(grabOf(panel));
-        const int edge = alignment == Panel::taLeftJustify ? first : last;
+        const int edge =
+            Panel::TextAlignment(alignment) == Panel::TextAlignment::Left ? first : last;
         QVERIFY2(edge >= from && edge < to, qPrintable(QString::number(edge)));
     }
 
@@ -265,7 +269,7 @@ private slots:
         Panel plain;
         for (Panel* panel : {&prepared, &plain}) {
             panel->setAlignment(Panel::taLeftJustify);
-            panel->setBevelOuter(Panel::bvLowered);
+            panel->setBevelOuter(Panel::BevelCut::Lowered);
             panel->setFont(QFont(QStringLiteral("Arial")));
             panel->resize(200, 17);
         }

@@ -122,8 +122,9 @@ protected:
     }
 };
 
-// Start-up stopped at the list (step 4), so the notes were never loaded: the first save of the
-// notes keeps them; the list, loaded later, and a file that was not there get no backup.
+// Start-up stopped at the picture list, before the notes, so they were never loaded: the
+// first save of the notes keeps them; the list, loaded later, and a file that was not there
+// get no backup.
 TEST_F(KeptFilesTest, KeepsAFileThatWasThereAtStartUpButNeverLoaded) {
     writeBytes(temp.path("VCal01.DAT"), "my precious notes");
     writeBytes(temp.path("VCal02.DAT"), "a.bmp\r\n");
@@ -195,12 +196,12 @@ TEST_F(KeptFilesTest, KeepsTheNewBackupUnderTheFirstFreeName) {
             ASSERT_EQ(::mkdir(dir.c_str(), 0777), 0);
             ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
             std::vector<std::string> names;
-            for (const std::string& spec : c.taken) {
-                const std::string name = spec.substr(spec.find(':') + 1);
+            for (const std::string& entry : c.taken) {
+                const std::string name = entry.substr(entry.find(':') + 1);
                 const std::string path = dir + "/" + name;
-                if (spec.rfind("dir:", 0) == 0) {
+                if (entry.rfind("dir:", 0) == 0) {
                     ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
-                } else if (spec.rfind("link:", 0) == 0) {
+                } else if (entry.rfind("link:", 0) == 0) {
                     ASSERT_EQ(::symlink("missing", path.c_str()), 0);
                 } else {
                     putEntry(dir, {name, 0, 0644, "older " + name});
@@ -220,9 +221,9 @@ TEST_F(KeptFilesTest, KeepsTheNewBackupUnderTheFirstFreeName) {
             EXPECT_EQ(readBytes(dir + "/" + c.expected), "my precious notes");
             EXPECT_EQ(fileMode(dir + "/" + c.expected), 0622u);
             EXPECT_EQ(readBytes(dir + "/VCal01.DAT"), "new");
-            for (const std::string& spec : c.taken) {
-                if (spec.find(':') == std::string::npos) {
-                    EXPECT_EQ(readBytes(dir + "/" + spec), "older " + spec);
+            for (const std::string& entry : c.taken) {
+                if (entry.find(':') == std::string::npos) {
+                    EXPECT_EQ(readBytes(dir + "/" + entry), "older " + entry);
                 }
             }
             names.push_back("VCal01.DAT");
