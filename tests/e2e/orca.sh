@@ -92,6 +92,8 @@ hear() {
 }
 
 # press_keys KEY...: the keys, to whichever window has the focus.
+# Bounded, so that a key xdotool cannot deliver ends in the test's own failure, not a hang
+# that its watchdog (a signal handled between commands) cannot break.
 press_keys() {
-    xdotool key --delay 60 "$@"
+    timeout 10 xdotool key --delay 60 "$@"
 }
