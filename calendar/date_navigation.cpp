@@ -1,11 +1,11 @@
 // How the main window follows the date selected in the calendar.
 
 #include "app/Calwin.h"
-#include "calendar/day_key.h"
 #include "calendar/ticker.h"
-#include "platform/clock.h"
-#include "platform/date_time.h"
-#include "platform/text_codec.h"
+#include "core/clock.h"
+#include "core/date_time.h"
+#include "core/day_key.h"
+#include "core/text_codec.h"
 #include "store/date_messages.h"
 
 namespace {

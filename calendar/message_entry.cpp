@@ -2,11 +2,11 @@
 
 #include "app/Calwin.h"
 #include "app/program_windows.h"
-#include "calendar/day_key.h"
 #include "calendar/Inputdlg.h"
 #include "calendar/month_calendar_accessible.h"
 #include "calendar/unsaved_messages.h"
-#include "platform/text_codec.h"
+#include "core/day_key.h"
+#include "core/text_codec.h"
 #include "store/date_messages.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // writes it, in one save through the store.
 
 #include "app/Calwin.h"
+#include "core/text_codec.h"
+#include "desktop/dispatch.h"
 #include "exchange/import_files.h"
 #include "exchange/import_preview.h"
-#include "platform/dispatch.h"
-#include "platform/text_codec.h"
 #include "store/date_messages.h"
 #include "store/profile.h"
 

@@ -1,6 +1,6 @@
 #include "exchange/import_plan.h"
 
-#include "platform/unstorable_input.h"
+#include "widgets/unstorable_input.h"
 
 #include <map>
 

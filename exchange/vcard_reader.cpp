@@ -1,7 +1,7 @@
 #include "exchange/vcard_reader.h"
 
 #include "exchange/text_lines.h"
-#include "platform/code_pages.h"
+#include "text/code_pages.h"
 
 #include <QStringDecoder>
 

@@ -6,10 +6,10 @@
 #include "app/program_windows.h"
 #include "options/Optdlg.h"
 #include "pictures/Pictures.h"
-#include "platform/spin_edit.h"
-#include "platform/timer16.h"
 #include "store/file_names.h"
 #include "store/profile.h"
+#include "widgets/spin_edit.h"
+#include "widgets/timer16.h"
 
 #include <QtGlobal>
 

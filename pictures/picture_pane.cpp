@@ -2,7 +2,7 @@
 
 #include "app/Calwin.h"
 #include "pictures/Pictures.h"
-#include "platform/image_control.h"
+#include "widgets/image_control.h"
 
 void TForm1::btnRandomPictureClick(QObject* /*Sender*/) {
     imgImage->setGraphic(RandomPicture());

@@ -1,7 +1,7 @@
 #include "pictures/wmf_charsets.h"
 
+#include "core/text_codec.h"
 #include "pictures/wmf_symbol_table.h"
-#include "platform/text_codec.h"
 
 #include <QStringDecoder>
 

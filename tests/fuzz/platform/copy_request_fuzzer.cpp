@@ -1,7 +1,7 @@
 // Whatever bytes a peer sends, reading a request stays within them, and a request read whole
 // is written back to bytes that read the same.
 
-#include "platform/copy_request.h"
+#include "desktop/copy_request.h"
 
 #include <cstddef>
 #include <cstdint>

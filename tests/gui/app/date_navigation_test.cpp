@@ -1,9 +1,9 @@
 // Moving the selected date with the lists, "Today" and the calendar, and what follows it:
 // the heading, the lists, the day's message and the ticker line.
 
-#include "platform/timer16.h"
 #include "program_fixture.h"
 #include "tests/support/modal_answer.h"
+#include "widgets/timer16.h"
 
 #include <QAbstractEventDispatcher>
 #include <QSignalSpy>

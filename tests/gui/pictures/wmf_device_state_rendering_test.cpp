@@ -2,7 +2,7 @@
 // colours, the clipping region, SetROP2's modes and the blits' raster operations.
 
 #include "bmp_writer.h"
-#include "platform/image_placement.h"
+#include "widgets/image_placement.h"
 #include "wmf_test_records.h"
 
 #include <QPainter>

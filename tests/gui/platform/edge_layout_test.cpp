@@ -1,8 +1,8 @@
 // The edge alignment of the form definitions: which room each aligned child takes, how
 // hidden children give theirs up, and how the layout follows the container.
 
-#include "platform/edge_layout.h"
-#include "platform/panel.h"
+#include "widgets/edge_layout.h"
+#include "widgets/panel.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // The error report, the dispatch helper and the application's notify() backstop: an error
 // escaping a handler is reported once and the program goes on.
 
-#include "platform/application.h"
-#include "platform/dispatch.h"
-#include "platform/error_report.h"
+#include "desktop/application.h"
+#include "desktop/dispatch.h"
+#include "desktop/error_report.h"
 #include "tests/support/captured_stderr.h"
 #include "tests/support/message_box_look.h"
 #include "tests/support/modal_answer.h"

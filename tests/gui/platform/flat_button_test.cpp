@@ -2,8 +2,8 @@
 // transparency and shaded copy, the caption's colours and what it tells assistive
 // technology.
 
-#include "platform/flat_button.h"
-#include "platform/glyph_images.h"
+#include "startup/glyph_images.h"
+#include "widgets/flat_button.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

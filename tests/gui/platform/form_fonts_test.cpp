@@ -3,7 +3,7 @@
 // more after the form is built. While a form is built, its root's font stands in for the
 // application's.
 
-#include "platform/form_fonts.h"
+#include "startup/form_fonts.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,8 +1,8 @@
 // The image control: where a picture goes for each pair of flags, and that the picture
 // is drawn once and then repainted from its cached rendering.
 
-#include "platform/image_control.h"
-#include "platform/image_placement.h"
+#include "widgets/image_control.h"
+#include "widgets/image_placement.h"
 
 #include <QPainter>
 #include <QTest>

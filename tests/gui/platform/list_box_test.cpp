@@ -1,9 +1,9 @@
 // The list box: every entry kept in order, shown to the view and to a screen reader a batch
 // at a time, and reached by the keys and rows as a plain list box.
 
-#include "platform/lazy_list_model.h"
-#include "platform/list_box.h"
 #include "tests/support/accessibility_listener.h"
+#include "widgets/lazy_list_model.h"
+#include "widgets/list_box.h"
 
 #include <QAccessible>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 // The program's own message boxes, driven as the user meets them.
 
-#include "platform/message_dialogs.h"
+#include "desktop/message_dialogs.h"
 #include "tests/support/message_box_look.h"
 #include "tests/support/modal_answer.h"
 

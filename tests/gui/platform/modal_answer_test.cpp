@@ -1,6 +1,6 @@
 // The helper that answers modal windows from inside their loops.
 
-#include "platform/message_dialogs.h"
+#include "desktop/message_dialogs.h"
 #include "tests/support/modal_answer.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 // Forms with a modal result: how each way of closing sets the result, placement, keyboard.
 
-#include "platform/modal_form.h"
 #include "tests/support/modal_answer.h"
+#include "widgets/modal_form.h"
 
 #include <QGuiApplication>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 // The notes memo: its text with CR LF line breaks, and the limit on its saved length.
 
-#include "platform/notes_memo.h"
+#include "widgets/notes_memo.h"
 
 #include <QAccessible>
 #include <QApplication>

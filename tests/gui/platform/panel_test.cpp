@@ -1,8 +1,8 @@
 // The panel: its frame and caption as painted, the caption's cheap repaint, its resize
 // signal and what it tells assistive technology.
 
-#include "platform/edge_layout.h"
-#include "platform/panel.h"
+#include "widgets/edge_layout.h"
+#include "widgets/panel.h"
 
 #include <QAccessible>
 #include <QPaintEvent>

@@ -1,7 +1,7 @@
 // The pick list: code sets the index silently, the user's choice raises change().
 
-#include "platform/pick_list.h"
 #include "tests/support/accessibility_listener.h"
+#include "widgets/pick_list.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

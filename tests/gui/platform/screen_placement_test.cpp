@@ -1,7 +1,7 @@
 // Windows lie wholly on the screen's available area: at their designed or centred place
 // where they fit, else moved the least that makes them fit.
 
-#include "platform/screen_placement.h"
+#include "widgets/screen_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

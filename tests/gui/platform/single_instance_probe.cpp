@@ -10,8 +10,8 @@
 //                                       connection as taken, whatever it sends
 // Before a claim it prints "claiming", so a test knows the moment has come.
 
-#include "platform/copy_request.h"
-#include "platform/single_instance.h"
+#include "desktop/copy_request.h"
+#include "desktop/single_instance.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -4,9 +4,9 @@
 // are single_instance_probe, started as another user, in a mount namespace of its own or
 // with another runtime folder.
 
-#include "platform/copy_request.h"
-#include "platform/request_listener.h"
-#include "platform/single_instance.h"
+#include "desktop/copy_request.h"
+#include "desktop/request_listener.h"
+#include "desktop/single_instance.h"
 #include "store/file_lock.h"
 
 #include <QDir>

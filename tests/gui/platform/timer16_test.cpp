@@ -1,6 +1,6 @@
 // The 16-bit timer: its defaults, when it ticks and when it does not, and its failure.
 
-#include "platform/timer16.h"
+#include "widgets/timer16.h"
 
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // The edits whose text is stored refuse the characters the files' code page cannot hold,
 // visibly, however they come in; the characters it can hold go in as before.
 
-#include "platform/notes_memo.h"
-#include "platform/text_codec.h"
-#include "platform/unstorable_input.h"
+#include "core/text_codec.h"
+#include "widgets/notes_memo.h"
+#include "widgets/unstorable_input.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/date_time.h"
+#include "core/date_time.h"
 
 #include <QDate>
 

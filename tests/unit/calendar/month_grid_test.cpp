@@ -1,6 +1,6 @@
-#include "calendar/month_grid.h"
+#include "core/month_grid.h"
 
-#include "platform/date_time.h"
+#include "core/date_time.h"
 
 #include <gtest/gtest.h>
 

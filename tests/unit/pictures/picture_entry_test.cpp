@@ -2,9 +2,9 @@
 // encoding, and a path too long for an entry is refused rather than cut.
 
 #include "bmp_writer.h"
+#include "core/text_codec.h"
 #include "pictures/picture_entry.h"
 #include "pictures/picture_load_error.h"
-#include "platform/text_codec.h"
 
 #include <QFile>
 #include <QTemporaryDir>

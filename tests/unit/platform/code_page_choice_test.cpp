@@ -1,4 +1,4 @@
-#include "platform/code_page_choice.h"
+#include "text/code_page_choice.h"
 
 #include <gtest/gtest.h>
 

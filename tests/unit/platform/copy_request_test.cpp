@@ -1,7 +1,7 @@
 // The request a later copy hands to the running one: what goes through whole, and the
 // bounds no request may pass, whatever its bytes.
 
-#include "platform/copy_request.h"
+#include "desktop/copy_request.h"
 
 #include <gtest/gtest.h>
 

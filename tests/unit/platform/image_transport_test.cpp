@@ -1,4 +1,4 @@
-#include "platform/image_transport.h"
+#include "startup/image_transport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/program_directory.h"
+#include "desktop/program_directory.h"
 
 #include <QCoreApplication>
 

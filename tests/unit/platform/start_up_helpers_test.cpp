@@ -1,5 +1,5 @@
-#include "platform/font_configuration_preload.h"
-#include "platform/memory_arenas.h"
+#include "startup/font_configuration_preload.h"
+#include "startup/memory_arenas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/text_change.h"
+#include "widgets/text_change.h"
 
 #include <gtest/gtest.h>
 
