@@ -1,5 +1,6 @@
 #include "core/text_codec.h"
 
+#include "core/code_page_text.h"
 #include "text/code_page_choice.h"
 
 #include <QFile>

@@ -1,5 +1,7 @@
 #include "exchange/import_plan.h"
 
+#include "core/code_page_text.h"
+
 #include "widgets/unstorable_input.h"
 
 #include <map>

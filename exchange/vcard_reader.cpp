@@ -1,5 +1,7 @@
 #include "exchange/vcard_reader.h"
 
+#include "core/code_page_text.h"
+
 #include "exchange/text_lines.h"
 #include "text/code_pages.h"
 

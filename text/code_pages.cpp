@@ -1,6 +1,7 @@
 #include "text/code_pages.h"
 
 #include <array>
+#include <cstddef>
 
 namespace {
 
@@ -8,7 +9,6 @@ namespace {
 using HighHalf = std::array<char16_t, 128>;
 constexpr char16_t kNone = 0;
 constexpr char16_t kPrivateUndefinedBase = 0xF700;
-constexpr char kMissing = '?';
 
 constexpr HighHalf kWindows1250 = {
     /* 80 */ 0x20AC, kNone,  0x201A, kNone,  0x201E, 0x2026, 0x2020, 0x2021,
@@ -124,127 +124,87 @@ constexpr HighHalf kWindows1257 = {
     /* F8 */ 0x0173, 0x0142, 0x015B, 0x016B, 0x00FC, 0x017C, 0x017E, 0x02D9,
 };
 
-const HighHalf& highHalf(CodePage page) {
-    switch (page) {
-    case CodePage::windows1250:
-        return kWindows1250;
-    case CodePage::windows1251:
-        return kWindows1251;
-    case CodePage::windows1252:
-        return kWindows1252;
-    case CodePage::windows1253:
-        return kWindows1253;
-    case CodePage::windows1254:
-        return kWindows1254;
-    case CodePage::windows1257:
-        return kWindows1257;
-    }
-    return kWindows1252;
-}
-
 // The character that stands for an undefined byte.
-char16_t placeholderOf(unsigned char byte) {
+constexpr char16_t placeholderOf(unsigned char byte) {
     return byte < 0xA0 ? char16_t{byte} : static_cast<char16_t>(kPrivateUndefinedBase + byte);
 }
 
-char16_t characterOf(const HighHalf& table, unsigned char byte) {
-    if (byte < 0x80) {
-        return byte;
+constexpr ByteCharacters everyByte(const HighHalf& high) {
+    ByteCharacters characters{};
+    for (std::size_t byte = 0; byte < characters.size(); ++byte) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value < 0x80) {
+            characters[byte] = value;
+        } else {
+            const char16_t character = high[byte - 0x80];
+            characters[byte] = character == kNone ? placeholderOf(value) : character;
+        }
     }
-    const char16_t character = table[byte - 0x80];
-    return character == kNone ? placeholderOf(byte) : character;
+    return characters;
 }
 
-// The byte of a code point, or -1 when the code page has none.
-int byteOf(const HighHalf& table, char32_t character) {
+constexpr ByteCharacters k1250 = everyByte(kWindows1250);
+constexpr ByteCharacters k1251 = everyByte(kWindows1251);
+constexpr ByteCharacters k1252 = everyByte(kWindows1252);
+constexpr ByteCharacters k1253 = everyByte(kWindows1253);
+constexpr ByteCharacters k1254 = everyByte(kWindows1254);
+constexpr ByteCharacters k1257 = everyByte(kWindows1257);
+
+} // namespace
+
+const ByteCharacters& byteCharacters(CodePage page) {
+    switch (page) {
+    case CodePage::windows1250:
+        return k1250;
+    case CodePage::windows1251:
+        return k1251;
+    case CodePage::windows1252:
+        return k1252;
+    case CodePage::windows1253:
+        return k1253;
+    case CodePage::windows1254:
+        return k1254;
+    case CodePage::windows1257:
+        return k1257;
+    }
+    return k1252;
+}
+
+int byteOf(CodePage page, char32_t character) {
     if (character < 0x80) {
         return static_cast<int>(character);
     }
+    // No byte maps to a surrogate or to a character beyond the 16-bit plane.
     if (character > 0xFFFF) {
         return -1;
     }
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(0x80 + i);
-        const char16_t mapped = table[i] == kNone ? placeholderOf(byte) : table[i];
-        if (mapped == character) {
-            return byte;
+    const ByteCharacters& characters = byteCharacters(page);
+    for (std::size_t byte = 0x80; byte < characters.size(); ++byte) {
+        if (characters[byte] == character) {
+            return static_cast<int>(byte);
         }
     }
     return -1;
 }
 
-// The code point at text[i] and how many UTF-16 units it spans; a lone surrogate is
-// returned as itself (no code page holds one).
-char32_t codePointAt(const QString& text, qsizetype i, qsizetype& units) {
-    const QChar unit = text.at(i);
-    if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-        units = 2;
-        return QChar::surrogateToUcs4(unit, text.at(i + 1));
-    }
-    units = 1;
-    return unit.unicode();
+bool canHold(CodePage page, char32_t character) {
+    return byteOf(page, character) >= 0;
 }
 
-} // namespace
-
-QString codePageName(CodePage page) {
+std::string_view codePageName(CodePage page) {
     switch (page) {
     case CodePage::windows1250:
-        return QStringLiteral("Windows-1250");
+        return "Windows-1250";
     case CodePage::windows1251:
-        return QStringLiteral("Windows-1251");
+        return "Windows-1251";
     case CodePage::windows1252:
-        return QStringLiteral("Windows-1252");
+        return "Windows-1252";
     case CodePage::windows1253:
-        return QStringLiteral("Windows-1253");
+        return "Windows-1253";
     case CodePage::windows1254:
-        return QStringLiteral("Windows-1254");
+        return "Windows-1254";
     case CodePage::windows1257:
-        return QStringLiteral("Windows-1257");
+        return "Windows-1257";
     }
-    return QStringLiteral("Windows-1252");
-}
-
-QString decodeCodePage(CodePage page, std::string_view bytes) {
-    const HighHalf& table = highHalf(page);
-    // One character per byte, written in place: appending them one by one costs a notes
-    // file of 32 KB most of a millisecond at start-up.
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char byte : bytes) {
-        *out++ = QChar(characterOf(table, static_cast<unsigned char>(byte)));
-    }
-    return text;
-}
-
-std::string encodeCodePage(CodePage page, const QString& text) {
-    const HighHalf& table = highHalf(page);
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    qsizetype i = 0;
-    while (i < text.size()) {
-        qsizetype units = 1;
-        const char32_t character = codePointAt(text, i, units);
-        const int byte = QChar::isSurrogate(character) ? -1 : byteOf(table, character);
-        bytes.push_back(byte < 0 ? kMissing : static_cast<char>(byte));
-        i += units;
-    }
-    return bytes;
-}
-
-bool canHold(CodePage page, char32_t character) {
-    return !QChar::isSurrogate(character) && byteOf(highHalf(page), character) >= 0;
-}
-
-char32_t firstUnheld(CodePage page, const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size()) {
-        qsizetype units = 1;
-        const char32_t character = codePointAt(text, i, units);
-        if (!canHold(page, character)) {
-            return character;
-        }
-        i += units;
-    }
-    return 0;
+    return "Windows-1252";
 }

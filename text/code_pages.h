@@ -1,10 +1,9 @@
 #pragma once
-// The single-byte Windows code pages the data files can be in. Bytes below 0x80 are ASCII in
-// each; the tables give the upper half.
+// The single-byte Windows code pages the data files can be in, as tables: plain C++, no Qt.
+// Bytes below 0x80 are ASCII in each. The conversion of whole texts to and from QString is
+// in core/code_page_text.h.
 
-#include <QString>
-
-#include <string>
+#include <array>
 #include <string_view>
 
 enum class CodePage {
@@ -17,21 +16,18 @@ enum class CodePage {
 };
 
 // "Windows-1250" and so on.
-QString codePageName(CodePage page);
+std::string_view codePageName(CodePage page);
 
-// Every byte maps to one character. A byte the code page leaves undefined maps to a
-// character that no text typed by a user holds: 0x80..0x9F to the control character of the
-// same value, 0xA0..0xFF to U+F700 + the byte (private use), so any byte string survives the
-// trip to text and back unchanged.
-QString decodeCodePage(CodePage page, std::string_view bytes);
+// The character (one UTF-16 unit) of each of the 256 bytes. A byte the code page leaves
+// undefined maps to a character that no text typed by a user holds: 0x80..0x9F to the
+// control character of the same value, 0xA0..0xFF to U+F700 + the byte (private use), so any
+// byte string survives the trip to text and back unchanged.
+using ByteCharacters = std::array<char16_t, 256>;
+const ByteCharacters& byteCharacters(CodePage page);
 
-// One byte per character; a character the code page cannot hold (a surrogate pair counting
-// as one character) becomes '?'. Callers that must not lose text check canHold first.
-std::string encodeCodePage(CodePage page, const QString& text);
+// The byte of a character (a Unicode code point), or -1 when the code page has none (a
+// surrogate never has one).
+int byteOf(CodePage page, char32_t character);
 
-// True when the character (a Unicode code point) has a byte in the code page.
+// True when the character has a byte in the code page.
 bool canHold(CodePage page, char32_t character);
-
-// The first character of text the code page cannot hold, as a code point, or 0 when it can
-// hold them all. A lone surrogate counts as a character it cannot hold.
-char32_t firstUnheld(CodePage page, const QString& text);

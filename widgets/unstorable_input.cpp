@@ -8,6 +8,7 @@
 #include <QValidator>
 
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -43,9 +44,10 @@ QString unstorableMessage(char32_t character) {
     const QString shown = QString::fromUcs4(&character, 1);
     const QString code =
         QStringLiteral("U+%1").arg(static_cast<uint>(character), 4, 16, QLatin1Char('0')).toUpper();
+    const std::string_view page = codePageName(filesCodePage());
     return QStringLiteral("The character \u201C%1\u201D (%2) cannot be stored in this calendar's "
                           "files (%3).")
-        .arg(shown, code, codePageName(filesCodePage()));
+        .arg(shown, code, QLatin1StringView(page.data(), static_cast<qsizetype>(page.size())));
 }
 
 void refuseUnstorable(QWidget* editor, const QPoint& caret, char32_t character) {

@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -59,16 +60,13 @@ TEST(CodePages, UpperHalvesMatchTheCLibrarysConverters) {
         for (int byte = 0x80; byte <= 0xFF; ++byte) {
             SCOPED_TRACE(byte);
             const char16_t expected = libraryCharacter(converter, static_cast<unsigned char>(byte));
-            const std::string bytes(1, static_cast<char>(byte));
-            const QString text = decodeCodePage(page, bytes);
-            ASSERT_EQ(text.size(), 1);
+            const char16_t character = byteCharacters(page)[static_cast<std::size_t>(byte)];
             if (expected != 0) {
-                EXPECT_EQ(static_cast<unsigned>(text.at(0).unicode()),
-                          static_cast<unsigned>(expected));
+                EXPECT_EQ(static_cast<unsigned>(character), static_cast<unsigned>(expected));
                 EXPECT_TRUE(canHold(page, expected));
             } else {
                 // Undefined: a stand-in no typed text holds, never a real letter.
-                const char16_t standIn = text.at(0).unicode();
+                const char16_t standIn = character;
                 EXPECT_TRUE(standIn < 0xA0 || (standIn >= 0xF700 && standIn <= 0xF7FF))
                     << static_cast<unsigned>(standIn);
             }
@@ -105,66 +103,47 @@ TEST(CodePages, LettersOfEachLanguageHaveTheirByte) {
     };
     for (const Letter& letter : letters) {
         SCOPED_TRACE(letter.name);
-        const std::string bytes(1, static_cast<char>(letter.byte));
-        EXPECT_EQ(encodeCodePage(letter.page, QString(QChar(letter.character))), bytes);
-        EXPECT_EQ(decodeCodePage(letter.page, bytes), QString(QChar(letter.character)));
+        EXPECT_EQ(byteOf(letter.page, letter.character), letter.byte);
+        EXPECT_EQ(static_cast<unsigned>(byteCharacters(letter.page)[letter.byte]),
+                  static_cast<unsigned>(letter.character));
         EXPECT_TRUE(canHold(letter.page, letter.character));
     }
 }
 
-TEST(CodePages, EveryByteSurvivesTheRoundTripInEachPage) {
-    std::string bytes;
-    for (int b = 0; b < 256; ++b) {
-        bytes.push_back(static_cast<char>(b));
-    }
+TEST(CodePages, EveryByteIsTheByteOfItsOwnCharacter) {
     for (const CodePage page : kAllPages) {
-        SCOPED_TRACE(codePageName(page).toStdString());
-        const QString text = decodeCodePage(page, bytes);
-        EXPECT_EQ(text.size(), 256);
-        EXPECT_EQ(static_cast<unsigned>(firstUnheld(page, text)), 0U);
-        EXPECT_EQ(encodeCodePage(page, text), bytes);
+        SCOPED_TRACE(std::string(codePageName(page)));
+        const ByteCharacters& characters = byteCharacters(page);
+        for (int byte = 0; byte < 256; ++byte) {
+            SCOPED_TRACE(byte);
+            EXPECT_EQ(byteOf(page, characters[static_cast<std::size_t>(byte)]), byte);
+        }
     }
 }
 
-struct Unheld {
-    const char* name;
-    CodePage page;
-    QString text;
-    char32_t first; // 0: all held
-    std::string bytes;
-};
-
-TEST(CodePages, TheFirstCharacterAPageCannotHoldIsFound) {
-    const Unheld cases[] = {
-        {"Polish in Western", CodePage::windows1252, QStringLiteral("\u0141\u00F3d\u017A"),
-         U'\u0141',
-         "?\xF3"
-         "d?"},
-        {"Polish in Central European", CodePage::windows1250,
-         QStringLiteral("\u0141\u00F3d\u017A, \u017C\u00F3\u0142\u0107"), 0,
-         "\xA3\xF3\x64\x9F, \xBF\xF3\xB3\xE6"},
-        {"Japanese anywhere", CodePage::windows1250, QStringLiteral("ab\u65E5"), U'\u65E5', "ab?"},
-        {"emoji is one character", CodePage::windows1251, QString::fromUtf8("\xF0\x9F\x98\x80x"),
-         U'\U0001F600', "?x"},
-        {"lone surrogate", CodePage::windows1253, QString(QChar(0xD83D)), 0xD83D, "?"},
-        {"Greek in Cyrillic", CodePage::windows1251, QStringLiteral("\u0416\u03A9"), U'\u03A9',
-         "\xC6?"},
-        {"Turkish in Baltic", CodePage::windows1257, QStringLiteral("\u011F"), U'\u011F', "?"},
-        {"an undefined byte's place holds no letter", CodePage::windows1253,
-         QStringLiteral("\u00AA"), U'\u00AA', "?"},
-        {"empty", CodePage::windows1252, QString(), 0, ""},
+TEST(CodePages, CharactersWithoutAByteAreRefused) {
+    const struct {
+        const char* name;
+        CodePage page;
+        char32_t character;
+    } cases[] = {
+        {"Polish L stroke in Western", CodePage::windows1252, U'\u0141'},
+        {"Japanese anywhere", CodePage::windows1250, U'\u65E5'},
+        {"emoji beyond the 16-bit plane", CodePage::windows1251, U'\U0001F600'},
+        {"lone surrogate", CodePage::windows1253, 0xD83D},
+        {"Greek in Cyrillic", CodePage::windows1251, U'\u03A9'},
+        {"an undefined byte's place holds no letter", CodePage::windows1253, U'\u00AA'},
     };
-    for (const Unheld& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(static_cast<unsigned>(firstUnheld(c.page, c.text)),
-                  static_cast<unsigned>(c.first));
-        EXPECT_EQ(encodeCodePage(c.page, c.text), c.bytes);
+        EXPECT_EQ(byteOf(c.page, c.character), -1);
+        EXPECT_FALSE(canHold(c.page, c.character));
     }
 }
 
 TEST(CodePages, NamesAreTheWindowsNames) {
-    EXPECT_EQ(codePageName(CodePage::windows1250), QStringLiteral("Windows-1250"));
-    EXPECT_EQ(codePageName(CodePage::windows1257), QStringLiteral("Windows-1257"));
+    EXPECT_EQ(codePageName(CodePage::windows1250), "Windows-1250");
+    EXPECT_EQ(codePageName(CodePage::windows1257), "Windows-1257");
 }
 
 } // namespace
