@@ -1,4 +1,9 @@
 #pragma once
+// Start-up measure. Buys: the reading of fontconfig's configuration files, the largest
+// single cost of the first text laid out, overlaps Qt's connection to the display instead
+// of following it. No figure was recorded when it was added; bench/startup/run.sh, run
+// with and without it, measures it. Costs: one thread for the length of the load, which
+// must be started after the last change to the environment and with signals blocked.
 // Loads the system's font configuration on a thread of its own while Qt connects to the
 // display. Reading fontconfig's many configuration files is the largest single cost of the
 // first text a window lays out, and nothing before the first window needs fonts, so the two

@@ -1,4 +1,8 @@
 #pragma once
+// Start-up measure. Buys: two font look-ups fewer while the main window is built (as
+// measured when it was added, each look-up of a font not used before costs a font engine).
+// Costs: forms are built through buildForm instead of their generated setupUi alone, and a
+// form's font sizes live in a dynamic property that this file reads.
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "widgets/flat_button.h"
 
-#include "startup/glyph_images.h"
 #include "widgets/bevel_frame.h"
 #include "widgets/captioned_accessibility.h"
+#include "widgets/glyph_images.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // transparency and shaded copy, the caption's colours and what it tells assistive
 // technology.
 
-#include "startup/glyph_images.h"
+#include "widgets/glyph_images.h"
 #include "widgets/flat_button.h"
 
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "startup/glyph_images.h"
+#include "widgets/glyph_images.h"
 
 #include <algorithm>
 
