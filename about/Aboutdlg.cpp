@@ -1,7 +1,7 @@
 #include "about/Aboutdlg.h"
 
-#include "platform/dispatch.h"
-#include "platform/form_fonts.h"
+#include "desktop/dispatch.h"
+#include "startup/form_fonts.h"
 
 #include <QDesktopServices>
 #include <QShortcut>

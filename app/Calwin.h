@@ -1,6 +1,6 @@
 #pragma once
 // The main window. Input flows like this: a control's event reaches one of the handlers
-// below through the dispatch helper (platform/dispatch.h), which reports any error and lets
+// below through the dispatch helper (desktop/dispatch.h), which reports any error and lets
 // the program go on. The handlers read and write the settings file through IniFile at the
 // moment of each call (store/), keep the selected day's message in CurrentMessage for the
 // ticker, and fill the window's controls. The window, its start-up and close are here in

@@ -1,8 +1,8 @@
 #include "app/exchange_commands_run.h"
 
+#include "core/text_codec.h"
+#include "desktop/program_directory.h"
 #include "exchange/exchange_commands.h"
-#include "platform/program_directory.h"
-#include "platform/text_codec.h"
 #include "store/file_names.h"
 #include "store/files_folder.h"
 #include "store/profile.h"

@@ -10,11 +10,11 @@
 #include "calendar/Inputdlg.h"
 #include "calendar/message_entry.h"
 #include "calendar/ticker.h"
+#include "desktop/dispatch.h"
 #include "exchange/import_flow.h"
 #include "options/Optdlg.h"
 #include "options/options_flow.h"
 #include "pictures/Pictures.h"
-#include "platform/dispatch.h"
 #include "store/file_names.h"
 
 #include <QDragEnterEvent>

@@ -2,9 +2,9 @@
 
 #include "app/Calwin.h"
 #include "calendar/unsaved_messages.h"
-#include "platform/date_time.h"
-#include "platform/dispatch.h"
-#include "platform/message_dialogs.h"
+#include "core/date_time.h"
+#include "desktop/dispatch.h"
+#include "desktop/message_dialogs.h"
 #include "store/date_messages.h"
 
 #include <QGuiApplication>

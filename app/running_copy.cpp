@@ -1,7 +1,7 @@
 #include "app/running_copy.h"
 
-#include "platform/message_dialogs.h"
-#include "platform/single_instance.h"
+#include "desktop/message_dialogs.h"
+#include "desktop/single_instance.h"
 
 #include <QFile>
 

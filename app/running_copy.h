@@ -1,7 +1,7 @@
 #pragma once
 // What a start does when a copy already runs on its files.
 
-#include "platform/copy_request.h"
+#include "desktop/copy_request.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "calendar/Inputdlg.h"
 
-#include "platform/dispatch.h"
-#include "platform/form_fonts.h"
-#include "platform/unstorable_input.h"
+#include "desktop/dispatch.h"
+#include "startup/form_fonts.h"
+#include "widgets/unstorable_input.h"
 
 TfrmInput* frmInput = nullptr;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The message dialog: edits the message of one day.
 
-#include "platform/modal_form.h"
+#include "widgets/modal_form.h"
 // The build makes the form header while moc reads this one, so moc could meet it half
 // written; moc needs nothing from it, and the compiler sees it once it is whole.
 #ifndef Q_MOC_RUN

@@ -1,14 +1,14 @@
 #include "calendar/date_navigation.h"
 
-#include "calendar/day_key.h"
 #include "calendar/month_calendar.h"
 #include "calendar/ticker.h"
-#include "platform/clock.h"
-#include "platform/date_time.h"
-#include "platform/panel.h"
-#include "platform/pick_list.h"
-#include "platform/text_codec.h"
+#include "core/clock.h"
+#include "core/date_time.h"
+#include "core/day_key.h"
+#include "core/text_codec.h"
 #include "store/date_messages.h"
+#include "widgets/panel.h"
+#include "widgets/pick_list.h"
 
 namespace {
 constexpr int kFirstListedYear = 1900;

@@ -1,11 +1,11 @@
 #include "calendar/message_entry.h"
 
-#include "calendar/day_key.h"
 #include "calendar/Inputdlg.h"
 #include "calendar/month_calendar.h"
 #include "calendar/month_calendar_accessible.h"
 #include "calendar/unsaved_messages.h"
-#include "platform/text_codec.h"
+#include "core/day_key.h"
+#include "core/text_codec.h"
 #include "store/date_messages.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "calendar/month_calendar.h"
 
 #include "calendar/month_calendar_accessible.h"
-#include "platform/clock.h"
+#include "core/clock.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

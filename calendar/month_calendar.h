@@ -5,8 +5,8 @@
 // another month. change() follows every change of the date; dblClick() a left double click
 // anywhere in the control.
 
-#include "calendar/month_grid.h"
-#include "platform/date_time.h"
+#include "core/date_time.h"
+#include "core/month_grid.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "calendar/month_calendar_accessible.h"
 
 #include "calendar/month_calendar.h"
-#include "platform/clock.h"
+#include "core/clock.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

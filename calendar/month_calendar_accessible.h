@@ -5,8 +5,8 @@
 // and has the day's message, and "Today" on the current day, as its description. The
 // cells of the heading row are column headers; the empty cells are cells without a name.
 
-#include "calendar/month_grid.h"
-#include "platform/date_time.h"
+#include "core/date_time.h"
+#include "core/month_grid.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "calendar/ticker.h"
 
-#include "platform/panel.h"
-#include "platform/timer16.h"
+#include "widgets/panel.h"
+#include "widgets/timer16.h"
 
 QString nextTickerCaption(const QString& caption, const QString& message) {
     // The caption is always a beginning of the message; anything else starts over.

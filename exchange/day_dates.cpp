@@ -1,6 +1,6 @@
 #include "exchange/day_dates.h"
 
-#include "platform/date_time.h"
+#include "core/date_time.h"
 
 #include <array>
 

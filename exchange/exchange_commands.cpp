@@ -1,10 +1,10 @@
 #include "exchange/exchange_commands.h"
 
+#include "core/text_codec.h"
 #include "exchange/ics_export.h"
 #include "exchange/import_files.h"
 #include "exchange/import_plan.h"
 #include "exchange/import_report.h"
-#include "platform/text_codec.h"
 #include "store/atomic_file.h"
 #include "store/date_messages.h"
 #include "store/store_errors.h"

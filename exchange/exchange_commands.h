@@ -2,7 +2,7 @@
 // The exchange options run from the command line, without a window: each writes what it did
 // to out, what went wrong to err, and gives the program's exit status.
 
-#include "platform/code_pages.h"
+#include "text/code_pages.h"
 
 #include <ctime>
 #include <ostream>

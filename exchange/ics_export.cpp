@@ -1,5 +1,7 @@
 #include "exchange/ics_export.h"
 
+#include "core/code_page_text.h"
+
 #include "exchange/day_dates.h"
 #include "store/date_messages.h"
 #include "store/profile.h"

@@ -4,7 +4,7 @@
 // 29 February in leap years only. Each event's UID comes from its day key, so that a client
 // that imported an earlier export replaces its events instead of adding them again.
 
-#include "platform/code_pages.h"
+#include "text/code_pages.h"
 
 #include <ctime>
 #include <string>

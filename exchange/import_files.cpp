@@ -1,9 +1,9 @@
 #include "exchange/import_files.h"
 
+#include "core/text_codec.h"
 #include "exchange/ics_import.h"
 #include "exchange/text_lines.h"
 #include "exchange/vcard_import.h"
-#include "platform/text_codec.h"
 #include "store/file_bytes.h"
 
 #include <QFileInfo>

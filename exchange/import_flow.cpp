@@ -1,8 +1,8 @@
 #include "exchange/import_flow.h"
 
+#include "core/text_codec.h"
 #include "exchange/import_files.h"
 #include "exchange/import_preview.h"
-#include "platform/text_codec.h"
 #include "store/date_messages.h"
 #include "store/profile.h"
 

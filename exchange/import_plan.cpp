@@ -1,6 +1,8 @@
 #include "exchange/import_plan.h"
 
-#include "platform/unstorable_input.h"
+#include "core/code_page_text.h"
+
+#include "widgets/unstorable_input.h"
 
 #include <map>
 

@@ -10,7 +10,7 @@
 //   - a text with a character the files' code page cannot hold is skipped, naming it.
 
 #include "exchange/import_entries.h"
-#include "platform/code_pages.h"
+#include "text/code_pages.h"
 
 #include <functional>
 #include <string>

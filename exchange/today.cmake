@@ -14,6 +14,6 @@ add_library(vantry_today STATIC
     today_command.h today_command.cpp)
 target_include_directories(vantry_today PUBLIC ${CMAKE_SOURCE_DIR})
 # The day key is the calendar's own rule, so a day reads the message the window shows for it.
-target_link_libraries(vantry_today PUBLIC vantry_app vantry_platform vantry_store Qt6::Core
+target_link_libraries(vantry_today PUBLIC vantry_app vantry_desktop vantry_store Qt6::Core
                       PRIVATE Qt6::DBus)
 vantry_warnings(vantry_today)

@@ -1,11 +1,11 @@
 #include "exchange/today_command.h"
 
+#include "core/clock.h"
+#include "desktop/program_directory.h"
 #include "exchange/today_autostart_entry.h"
 #include "exchange/today_autostart_file.h"
 #include "exchange/today_message.h"
 #include "exchange/today_notification_bus.h"
-#include "platform/clock.h"
-#include "platform/program_directory.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The day a command line asks for, written YYYY-MM-DD.
 
-#include "platform/date_time.h"
+#include "core/date_time.h"
 
 #include <string_view>
 

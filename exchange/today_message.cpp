@@ -1,7 +1,7 @@
 #include "exchange/today_message.h"
 
-#include "calendar/day_key.h"
-#include "platform/text_codec.h"
+#include "core/day_key.h"
+#include "core/text_codec.h"
 #include "store/date_messages.h"
 #include "store/file_names.h"
 #include "store/profile.h"

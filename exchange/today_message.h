@@ -3,7 +3,7 @@
 // from the settings file in the files' folder, under the calendar's day key, decoded from the
 // files' code page. Reading opens the one file and writes nothing.
 
-#include "platform/date_time.h"
+#include "core/date_time.h"
 
 #include <QString>
 

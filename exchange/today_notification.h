@@ -3,7 +3,7 @@
 // ("Thursday 24 December 2026") and its body is the message, as the notification service
 // is told to show them; a service that shows no body gets the message as the summary.
 
-#include "platform/date_time.h"
+#include "core/date_time.h"
 
 #include <QString>
 #include <QStringList>

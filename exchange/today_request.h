@@ -5,7 +5,7 @@
 //   --notify-at-login on|off             write or remove the autostart entry for the above
 // A value follows its option as the next argument or after '=' (--date=2024-02-29).
 
-#include "platform/date_time.h"
+#include "core/date_time.h"
 
 #include <optional>
 #include <span>

@@ -1,7 +1,7 @@
 #include "exchange/vcard_dates.h"
 
+#include "core/date_time.h"
 #include "exchange/text_lines.h"
-#include "platform/date_time.h"
 
 namespace {
 

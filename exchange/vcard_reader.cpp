@@ -1,7 +1,9 @@
 #include "exchange/vcard_reader.h"
 
+#include "core/code_page_text.h"
+
 #include "exchange/text_lines.h"
-#include "platform/code_pages.h"
+#include "text/code_pages.h"
 
 #include <QStringDecoder>
 

@@ -1,6 +1,6 @@
 #include "exchange/yearly_rule.h"
 
-#include "platform/date_time.h"
+#include "core/date_time.h"
 
 namespace {
 

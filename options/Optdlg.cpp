@@ -1,11 +1,11 @@
 #include "options/Optdlg.h"
 
+#include "desktop/dispatch.h"
+#include "desktop/message_dialogs.h"
 #include "options/radio_group.h"
 #include "pictures/picture_entry.h"
-#include "platform/dispatch.h"
-#include "platform/form_fonts.h"
-#include "platform/image_control.h"
-#include "platform/message_dialogs.h"
+#include "startup/form_fonts.h"
+#include "widgets/image_control.h"
 
 #include <QApplication>
 #include <QCompleter>

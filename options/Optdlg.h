@@ -4,7 +4,7 @@
 // (options_flow.h), run by the main window's btnOptionsClick, fills it from the running
 // program, shows it, and applies and stores its contents when it closes with OK.
 
-#include "platform/modal_form.h"
+#include "widgets/modal_form.h"
 // The build makes the form header while moc reads this one, so moc could meet it half
 // written; moc needs nothing from it, and the compiler sees it once it is whole.
 #ifndef Q_MOC_RUN

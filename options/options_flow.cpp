@@ -2,9 +2,9 @@
 
 #include "options/Optdlg.h"
 #include "pictures/Pictures.h"
-#include "platform/spin_edit.h"
-#include "platform/timer16.h"
 #include "store/profile.h"
+#include "widgets/spin_edit.h"
+#include "widgets/timer16.h"
 
 #include <QtGlobal>
 

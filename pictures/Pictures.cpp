@@ -1,12 +1,12 @@
 #include "pictures/Pictures.h"
 
+#include "core/random_source.h"
+#include "desktop/message_dialogs.h"
 #include "pictures/picture_entry.h"
 #include "pictures/reloadable_picture.h"
-#include "platform/graphic.h"
-#include "platform/image_control.h"
-#include "platform/message_dialogs.h"
-#include "platform/random_source.h"
 #include "store/data_files.h"
+#include "widgets/graphic.h"
+#include "widgets/image_control.h"
 
 std::vector<std::string> PictureList;
 

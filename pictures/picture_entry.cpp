@@ -1,7 +1,7 @@
 #include "pictures/picture_entry.h"
 
+#include "core/text_codec.h"
 #include "pictures/picture_loader.h"
-#include "platform/text_codec.h"
 #include "store/data_files.h"
 
 #include <QStringDecoder>

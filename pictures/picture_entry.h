@@ -3,7 +3,7 @@
 // path, which the list file stores as they are, so every file the user picks opens again
 // whatever its name.
 
-#include "platform/graphic.h"
+#include "widgets/graphic.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 // Every failure is a PictureLoadError.
 
 #include "pictures/reading/picture_load_error.h"
-#include "platform/graphic.h"
+#include "widgets/graphic.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -5,7 +5,7 @@
 // rendering (another size or placement), provided the file is still the one it read (same
 // size and modification time); otherwise drawing throws GraphicUnavailable.
 
-#include "platform/graphic.h"
+#include "widgets/graphic.h"
 
 #include <ctime>
 #include <functional>

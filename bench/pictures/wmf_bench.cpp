@@ -5,7 +5,7 @@
 // one benchmark per placement. The target is under 50 ms per file.
 
 #include "pictures/picture_loader.h"
-#include "platform/image_placement.h"
+#include "widgets/image_placement.h"
 
 #include <benchmark/benchmark.h>
 

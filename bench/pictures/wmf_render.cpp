@@ -6,7 +6,7 @@
 // stretch) side by side. A file that does not load is reported and skipped.
 
 #include "pictures/picture_loader.h"
-#include "platform/image_placement.h"
+#include "widgets/image_placement.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pictures/bitmaps/dib_decoder.h"
-#include "platform/graphic.h"
+#include "widgets/graphic.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "pictures/metafile/wmf_charsets.h"
 
+#include "core/code_page_text.h"
+#include "core/text_codec.h"
 #include "pictures/metafile/wmf_symbol_table.h"
-#include "platform/code_pages.h"
-#include "platform/text_codec.h"
 
 #include <QStringDecoder>
 

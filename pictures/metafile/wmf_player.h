@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pictures/metafile/wmf_commands.h"
-#include "platform/graphic.h"
+#include "widgets/graphic.h"
 
 // A metafile, parsed once at load. draw() replays its commands, mapping each command's
 // logical window onto the target rectangle, so drawing into a larger or smaller target

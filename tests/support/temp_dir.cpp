@@ -1,6 +1,6 @@
 #include "tests/support/temp_dir.h"
 
-#include "platform/text_codec.h"
+#include "core/text_codec.h"
 
 TempProgramDirectory::TempProgramDirectory()
     : programDirectory(toNativePath(directory.path()) + "/") {}

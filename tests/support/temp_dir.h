@@ -1,7 +1,7 @@
 #pragma once
 // A fresh temporary directory that is also the program directory while the fixture lives.
 
-#include "platform/program_directory.h"
+#include "desktop/program_directory.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "about/Aboutdlg.h"
 #include "app/Calwin.h"
 #include "app/program_windows.h"
-#include "platform/program_directory.h"
+#include "desktop/program_directory.h"
 #include "tests/support/modal_answer.h"
 
 #include <QDesktopServices>

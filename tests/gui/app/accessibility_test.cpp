@@ -5,14 +5,14 @@
 
 #include "about/Aboutdlg.h"
 #include "calendar/Inputdlg.h"
+#include "core/text_codec.h"
+#include "desktop/message_dialogs.h"
 #include "options/Optdlg.h"
-#include "platform/message_dialogs.h"
-#include "platform/spin_edit.h"
-#include "platform/text_codec.h"
-#include "platform/timer16.h"
 #include "program_fixture.h"
 #include "tests/support/accessibility_listener.h"
 #include "tests/support/modal_answer.h"
+#include "widgets/spin_edit.h"
+#include "widgets/timer16.h"
 
 #include <QAccessible>
 #include <QLineEdit>

@@ -3,11 +3,11 @@
 // speaks before the program starts (the style's own standard palette is dark already, as
 // under the GTK, KDE and qt6ct plug-ins) and again while it runs.
 
-#include "platform/application.h"
-#include "platform/light_palette.h"
-#include "platform/panel.h"
-#include "platform/timer16.h"
+#include "desktop/application.h"
 #include "program_fixture.h"
+#include "widgets/light_palette.h"
+#include "widgets/panel.h"
+#include "widgets/timer16.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,9 +2,9 @@
 // the heading, the lists and the day's message (the ticker line has its own test, beside the
 // calendar's).
 
-#include "platform/timer16.h"
 #include "program_fixture.h"
 #include "tests/support/modal_answer.h"
+#include "widgets/timer16.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,10 +1,10 @@
 // Entering, editing and removing a day's message through the real dialog.
 
 #include "calendar/Inputdlg.h"
-#include "calendar/month_grid.h"
-#include "platform/timer16.h"
+#include "core/month_grid.h"
 #include "program_fixture.h"
 #include "tests/support/modal_answer.h"
+#include "widgets/timer16.h"
 
 #include <QDir>
 #include <QTest>

@@ -3,8 +3,8 @@
 
 #include "app/program_ending.h"
 #include "calendar/Inputdlg.h"
+#include "desktop/termination_signals.h"
 #include "pictures/Pictures.h"
-#include "platform/termination_signals.h"
 #include "program_fixture.h"
 #include "tests/support/captured_stderr.h"
 #include "tests/support/modal_answer.h"

@@ -4,9 +4,9 @@
 
 #include "app/Calwin.h"
 #include "app/program_windows.h"
-#include "platform/clock.h"
-#include "platform/date_time.h"
-#include "platform/program_directory.h"
+#include "core/clock.h"
+#include "core/date_time.h"
+#include "desktop/program_directory.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -2,7 +2,7 @@
 // request over and ends, or names a copy that does not answer in a box and ends with 1.
 
 #include "app/running_copy.h"
-#include "platform/single_instance.h"
+#include "desktop/single_instance.h"
 #include "tests/support/captured_stderr.h"
 #include "tests/support/modal_answer.h"
 

@@ -6,10 +6,10 @@
 #include "calendar/Inputdlg.h"
 #include "options/Optdlg.h"
 #include "pictures/Pictures.h"
-#include "platform/image_control.h"
-#include "platform/timer16.h"
 #include "program_fixture.h"
 #include "tests/support/modal_answer.h"
+#include "widgets/image_control.h"
+#include "widgets/timer16.h"
 
 #include <QDir>
 #include <QMessageBox>

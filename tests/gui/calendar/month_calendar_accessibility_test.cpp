@@ -3,9 +3,9 @@
 // and the events that tell a reader the selection moved.
 
 #include "calendar/month_calendar.h"
-#include "calendar/month_grid.h"
-#include "platform/clock.h"
-#include "platform/date_time.h"
+#include "core/clock.h"
+#include "core/date_time.h"
+#include "core/month_grid.h"
 #include "tests/support/accessibility_listener.h"
 
 #include <QAccessible>

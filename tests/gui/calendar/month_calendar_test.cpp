@@ -1,7 +1,7 @@
 #include "calendar/month_calendar.h"
-#include "calendar/month_grid.h"
-#include "platform/clock.h"
-#include "platform/date_time.h"
+#include "core/clock.h"
+#include "core/date_time.h"
+#include "core/month_grid.h"
 
 #include <QAccessible>
 #include <QImage>

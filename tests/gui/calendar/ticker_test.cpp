@@ -3,8 +3,8 @@
 // there is nothing to type.
 
 #include "calendar/ticker.h"
-#include "platform/timer16.h"
 #include "tests/gui/app/program_fixture.h"
+#include "widgets/timer16.h"
 
 #include <QAbstractEventDispatcher>
 #include <QSignalSpy>

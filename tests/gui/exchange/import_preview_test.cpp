@@ -1,8 +1,8 @@
 // The import's preview, over the running program's main window: what it lists, what OK and
 // Cancel leave in the settings file, the append choice, a drop of files, and a broken file.
 
+#include "desktop/dispatch.h"
 #include "exchange/import_preview.h"
-#include "platform/dispatch.h"
 #include "tests/gui/app/program_fixture.h"
 #include "tests/support/modal_answer.h"
 

@@ -3,20 +3,20 @@
 
 #include "app/Calwin.h"
 #include "app/program_windows.h"
+#include "core/random_source.h"
+#include "core/text_codec.h"
+#include "desktop/application.h"
 #include "options/Optdlg.h"
 #include "pictures/Pictures.h"
-#include "platform/application.h"
-#include "platform/image_control.h"
-#include "platform/lazy_list_model.h"
-#include "platform/list_box.h"
-#include "platform/random_source.h"
-#include "platform/spin_edit.h"
-#include "platform/text_codec.h"
-#include "platform/timer16.h"
 #include "store/unloaded_files.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/modal_answer.h"
 #include "tests/support/temp_dir.h"
+#include "widgets/image_control.h"
+#include "widgets/lazy_list_model.h"
+#include "widgets/list_box.h"
+#include "widgets/spin_edit.h"
+#include "widgets/timer16.h"
 
 #include <QApplication>
 #include <QCompleter>

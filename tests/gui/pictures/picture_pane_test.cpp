@@ -1,14 +1,14 @@
 // The picture pane: the random pick over the list, bad entries, and placement at start-up.
 
+#include "core/random_source.h"
+#include "core/text_codec.h"
 #include "pictures/picture_loader.h"
 #include "pictures/Pictures.h"
 #include "pictures/reloadable_picture.h"
-#include "platform/graphic.h"
-#include "platform/image_control.h"
-#include "platform/random_source.h"
-#include "platform/text_codec.h"
 #include "tests/gui/app/program_fixture.h"
 #include "tests/support/modal_answer.h"
+#include "widgets/graphic.h"
+#include "widgets/image_control.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 // Draws a picture into an image for pixel checks.
 
-#include "platform/graphic.h"
+#include "widgets/graphic.h"
 
 #include <QImage>
 #include <QRect>

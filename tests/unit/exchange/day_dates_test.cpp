@@ -1,5 +1,5 @@
+#include "core/date_time.h"
 #include "exchange/day_dates.h"
-#include "platform/date_time.h"
 
 #include <gtest/gtest.h>
 

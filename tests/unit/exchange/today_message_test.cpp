@@ -1,6 +1,6 @@
+#include "core/text_codec.h"
 #include "exchange/today_message.h"
 #include "exchange/today_notification.h"
-#include "platform/text_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Picture list entries are the file system's bytes of a path: every name opens, whatever its
 // encoding, and a path too long for an entry is refused rather than cut.
 
+#include "core/text_codec.h"
 #include "pictures/picture_entry.h"
 #include "pictures/reading/picture_load_error.h"
-#include "platform/text_codec.h"
 #include "tests/support/bmp_writer.h"
 
 #include <QFile>

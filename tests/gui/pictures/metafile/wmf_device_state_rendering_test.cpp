@@ -1,8 +1,8 @@
 // The device-context settings a metafile's records change, drawn by the player: palette
 // colours, the clipping region, SetROP2's modes and the blits' raster operations.
 
-#include "platform/image_placement.h"
 #include "tests/support/bmp_writer.h"
+#include "widgets/image_placement.h"
 #include "wmf_test_records.h"
 
 #include <QPainter>
