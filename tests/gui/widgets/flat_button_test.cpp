@@ -2,8 +2,8 @@
 // transparency and shaded copy, the caption's colours and what it tells assistive
 // technology.
 
-#include "widgets/glyph_images.h"
 #include "widgets/flat_button.h"
+#include "widgets/glyph_images.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
