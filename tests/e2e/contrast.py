@@ -38,8 +38,8 @@ def region_pixels(picture, x, y, width, height):
 
 def main():
     picture = sys.argv[1]
-    for spec in sys.argv[2:]:
-        name, box = spec.split("=")
+    for argument in sys.argv[2:]:
+        name, box = argument.split("=")
         pixels = region_pixels(picture, *(int(v) for v in box.split(",")))
         if not pixels:
             print(f"{name} 0 none none")
