@@ -8,6 +8,7 @@
 #   notify_at_login.sh PROGRAM SCREENSHOT_DIR
 E2E_NO_DISPLAY=1
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/private_bus.sh"
 e2e_setup "$@"
 readonly PYTHON=/usr/bin/python3 # Debian's, with python3-gi and python3-dbusmock
 for tool in desktop-file-validate gio dbus-daemon dbus-send; do
@@ -68,26 +69,8 @@ grep -qxF 'TryExec='"${program//\\/\\\\}" "$entry" || e2e_fail "the entry names 
 e2e_log "on: a valid entry that runs the program by its path"
 
 # Launched as a session launches it, the entry notifies the server on the test's bus.
-mkdir "$E2E_TMP/bus"
-cat >"$E2E_TMP/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$E2E_TMP/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-dbus-daemon --config-file="$E2E_TMP/bus.conf" --nofork --print-address=3 \
-    3>"$E2E_TMP/bus-address" 2>"$E2E_TMP/bus.log" &
-e2e_stop_at_exit $!
-wait_until 10 test -s "$E2E_TMP/bus-address" || e2e_fail "the bus did not start: $(cat "$E2E_TMP/bus.log")"
-export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/bus-address")
+start_private_bus
+export DBUS_SESSION_BUS_ADDRESS=$BUS
 "$PYTHON" -m dbusmock --template notification_daemon -l "$E2E_TMP/server-calls.log" \
     >"$E2E_TMP/server.log" 2>&1 &
 e2e_stop_at_exit $!

@@ -8,36 +8,16 @@
 #   today_notification.sh PROGRAM SCREENSHOT_DIR
 E2E_NO_DISPLAY=1
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/private_bus.sh"
 e2e_setup "$@"
 readonly PYTHON=/usr/bin/python3 # Debian's, which python3-dbusmock installs into
 "$PYTHON" -c 'import dbusmock' 2>/dev/null || e2e_fail "python3-dbusmock is missing (see scripts/packages.txt)"
-command -v dbus-daemon >/dev/null || e2e_fail "dbus-daemon is missing (package dbus)"
 
 file_as_root "$(settings_file)" 644 '[DATES]\r\n0229=Leap & <day>\r\n0103=Caf\xe9\r\n'
 folder_before=$(cd "$APP_DIR" && find . -printf '%p %s %m %T@\n' | sort && sha256sum VCalend.INI)
 
-# A session bus of the test's own, from which nothing can be started: the only notification
-# server on it is the one the test runs.
-mkdir "$E2E_TMP/bus"
-cat >"$E2E_TMP/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$E2E_TMP/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-dbus-daemon --config-file="$E2E_TMP/bus.conf" --nofork --print-address=3 \
-    3>"$E2E_TMP/bus-address" 2>"$E2E_TMP/bus.log" &
-e2e_stop_at_exit $!
-wait_until 10 test -s "$E2E_TMP/bus-address" || e2e_fail "the bus did not start: $(cat "$E2E_TMP/bus.log")"
-BUS=$(head -n1 "$E2E_TMP/bus-address")
+# The only notification server on the test's own bus is the one the test runs.
+start_private_bus
 
 # notify ARGUMENTS...: runs the program on the test's bus (BUS; empty for none), with no
 # display; sets STATUS and ERR. It runs on the real clock (under AddressSanitizer libfaketime
