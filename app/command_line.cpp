@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "exchange/import_files.h"
 #include "exchange/today_command.h"
 
 #include <string>
@@ -69,27 +70,9 @@ void reportIgnored(std::ostream& err, const std::vector<std::string_view>& ignor
     err << '\n';
 }
 
-bool endsWithNoCase(std::string_view text, std::string_view end) {
-    if (text.size() < end.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        char c = text[text.size() - end.size() + i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != end[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // A file a file manager hands over: an iCalendar or vCard file by its name.
 bool isExchangeFileName(std::string_view argument) {
-    return !argument.empty() && argument[0] != '-' &&
-           (endsWithNoCase(argument, ".ics") || endsWithNoCase(argument, ".vcf") ||
-            endsWithNoCase(argument, ".vcs") || endsWithNoCase(argument, ".vcard"));
+    return !argument.empty() && argument[0] != '-' && isImportFileName(argument);
 }
 
 bool isExchangeOption(std::string_view argument) {

@@ -2,16 +2,6 @@
 
 #include "core/date_time.h"
 
-#include <array>
-
-namespace {
-
-constexpr std::array<const char*, 12> kMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-
-} // namespace
-
 bool isDayOfSomeYear(MonthDay date) {
     // 2000 is a leap year, so it holds every day that any year holds.
     return date.day >= 1 && date.day <= daysInMonth(2000, date.month);
@@ -67,5 +57,5 @@ std::string dayName(MonthDay date) {
     if (date.month < 1 || date.month > 12) {
         return {};
     }
-    return std::to_string(date.day) + " " + kMonthNames[static_cast<std::size_t>(date.month - 1)];
+    return std::to_string(date.day) + " " + longMonthName(date.month).toStdString();
 }

@@ -20,6 +20,11 @@ std::string_view withoutByteOrderMark(std::string_view bytes) {
 
 } // namespace
 
+bool isImportFileName(std::string_view name) {
+    return endsWithNoCase(name, ".ics") || endsWithNoCase(name, ".vcf") ||
+           endsWithNoCase(name, ".vcs") || endsWithNoCase(name, ".vcard");
+}
+
 FileReading readImportBytes(std::string_view bytes, const QString& origin, const QString& path) {
     bytes = withoutByteOrderMark(bytes);
     if (startsWithLine(bytes, "BEGIN:VCALENDAR")) {

@@ -9,6 +9,10 @@
 
 #include <string_view>
 
+// Whether a file is one to import by its name: .ics, .vcf, .vcs or .vcard, in any case. The
+// command line, a file manager's "Open with" and a drop on the window take files by it.
+bool isImportFileName(std::string_view name);
+
 // The candidates and skipped entries of all files, in their order. Throws ImportFileError
 // with the message of the first file that cannot be taken.
 FileReading readImportFiles(const QStringList& paths);

@@ -6,7 +6,6 @@
 #include "store/date_messages.h"
 #include "store/profile.h"
 
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
@@ -16,10 +15,7 @@ QStringList importFilesOf(const QMimeData* data) {
         return files;
     }
     for (const QUrl& url : data->urls()) {
-        const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
-        if (url.isLocalFile() &&
-            (suffix == QLatin1String("ics") || suffix == QLatin1String("vcf") ||
-             suffix == QLatin1String("vcs") || suffix == QLatin1String("vcard"))) {
+        if (url.isLocalFile() && isImportFileName(url.toLocalFile().toStdString())) {
             files << url.toLocalFile();
         }
     }

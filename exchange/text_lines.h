@@ -23,4 +23,5 @@ TextLineCounts countLines(std::string_view bytes, std::string_view prefix);
 // ASCII case ignored.
 bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
+bool endsWithNoCase(std::string_view text, std::string_view suffix);
 std::string_view trimmedBlanks(std::string_view text);
